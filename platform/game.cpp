@@ -1,0 +1,107 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/controller.h"
+#include "platform/state_animator.h"
+
+namespace budaya {
+
+namespace {
+constexpr float kLayoutWidth = 1920, kLayoutHeight = 1080;
+}
+
+Game::Game(SceneSource& scenes, AudioDevice& audio, GameEvents& events, std::uint32_t seed)
+    : scenes_(scenes), events_(events), random_(seed) {
+  services_.audio = &audio;
+  services_.events = &events;
+}
+
+Game::~Game() {
+  if (scene_) scene_->end();
+}
+
+void Game::launch() { load(0); }
+
+void Game::setScreen(float w, float h) {
+  screen_ = {w, h};
+  if (scene_) placeRoot();
+}
+
+// The layout fits the screen whole: it is scaled by the smaller ratio and centred, and the
+// root's rectangle grows along the longer side so that anchored content reaches the edges.
+void Game::placeRoot() {
+  Node& root = scene_->root();
+  const float s = std::min(screen_.x / kLayoutWidth, screen_.y / kLayoutHeight);
+  root.position = {screen_.x / 2, screen_.y / 2, 0};
+  root.scale = {s, s, 1};
+  root.size = {screen_.x / s, screen_.y / s};
+}
+
+void Game::load(const std::variant<int, std::string>& target) {
+  router_.reset();
+  if (scene_) scene_->end();
+  scene_.reset();
+  if (const int* n = std::get_if<int>(&target))
+    scene_ = scenes_.build(*n, services_, *this);
+  else
+    scene_ = scenes_.build(std::get<std::string>(target), services_, *this);
+  placeRoot();
+  scene_->root().visit([](Node& n) {
+    if (n.animator) n.animator->begin();
+  });
+  events_.sceneCreated(scene_->number, scene_->name, scene_->controllerClass);
+  scene_->controller->onCreate();
+  scene_->controller->onStart();
+}
+
+void Game::frame(double delta, const InputFrame& input) {
+  Clock& clock = services_.clock;
+  clock.delta = delta;
+  clock.time += delta;
+  ++clock.frame;
+  router_.route(*scene_, input);
+  scene_->controller->onFrame();
+  scene_->routines.resumeDue();
+  scene_->tweens.update();
+  scene_->updateAnimators();
+  if (pending_ && !quitting_) {
+    auto target = std::move(*pending_);
+    pending_.reset();
+    load(target);
+  }
+}
+
+int Game::randomRange(int low, int high) {
+  if (high <= low) return low;
+  return std::uniform_int_distribution<int>(low, high - 1)(random_);
+}
+
+void Game::log(const std::string& line) { events_.log(line); }
+
+void Game::loadScene(int number) {
+  if (number < 0 || number >= scenes_.sceneCount()) {
+    std::cerr << "budaya: there is no scene number " << number << " in the scene list ("
+              << scenes_.sceneCount() << " scenes); staying in this scene\n";
+    return;
+  }
+  if (!pending_) pending_ = number;
+}
+
+void Game::loadScene(const std::string& name) {
+  if (!scenes_.hasNamed(name)) {
+    std::cerr << "budaya: there is no scene named \"" << name
+              << "\" in the scene list; staying in this scene\n";
+    return;
+  }
+  if (!pending_) pending_ = name;
+}
+
+void Game::quit() {
+  if (quitting_) return;
+  quitting_ = true;
+  events_.quit();
+}
+
+}  // namespace budaya

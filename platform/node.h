@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/math.h"
+
+namespace budaya {
+
+class Node;
+class SoundPlayer;
+class StateAnimator;
+
+struct Color {
+  unsigned char r = 255, g = 255, b = 255, a = 255;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+// Shows one picture inside its node's rectangle.
+class ImageView {
+ public:
+  explicit ImageView(Node& node) : node_(node) {}
+  const Picture* picture() const { return picture_; }
+  void setPicture(const Picture* picture) { picture_ = picture; }
+  // Resizes the node to the natural size of its picture.
+  void setNativeSize();
+  Color color;
+
+ private:
+  Node& node_;
+  const Picture* picture_ = nullptr;
+};
+
+class TextLabel {
+ public:
+  enum class Align { Left, Center, Right };
+  std::string text;  // UTF-8, may hold line feeds
+  float fontSize = 44;
+  bool bold = false;
+  Color color{0x4a, 0x2c, 0x1a, 255};
+  Align align = Align::Center;
+};
+
+// A clickable control. A click is a press and a release on the same button.
+class PushButton {
+ public:
+  explicit PushButton(Node& node) : node_(node) {}
+  Node& node() const { return node_; }
+  // The button's own image: the picture of its node.
+  ImageView& image();
+  bool interactable = true;
+  std::function<void()> onClick;
+  std::string actionName;  // for messages and traces
+
+ private:
+  Node& node_;
+};
+
+// A node the pointer can drag; the scene wires its events to the controller's actions.
+struct DragTarget {
+  std::function<void()> onDrag;     // at every pointer move while it is held
+  std::function<void()> onRelease;  // when the pointer lets go of it
+};
+
+// An element of the displayed scene. Local values are in layout units, y up; the root's own
+// transform maps layout units to screen pixels, so a world point is a screen pixel.
+class Node {
+ public:
+  explicit Node(std::string name);
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  std::string name;
+  std::string tag;
+  bool active = true;
+  Vec3 position;           // local position
+  Vec3 scale{1, 1, 1};     // local scale
+  float rotation = 0;      // local z angle, degrees
+  Vec2 size;               // layout rectangle, in local units
+  Vec2 pivot{0.5f, 0.5f};  // where the position sits inside the rectangle
+  Vec2 anchor{0.5f, 0.5f};  // the point of the parent's rectangle that anchors it
+  float alpha = 1;          // opacity, multiplied down the tree
+
+  std::unique_ptr<ImageView> image;
+  std::unique_ptr<TextLabel> text;
+  std::unique_ptr<PushButton> button;
+  std::unique_ptr<DragTarget> drag;
+  std::unique_ptr<SoundPlayer> sound;
+  std::unique_ptr<StateAnimator> animator;
+  bool cover = false;  // takes every touch beneath it while active
+
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  Node& addChild(std::unique_ptr<Node> child);
+
+  bool activeInHierarchy() const;
+  float worldAlpha() const;
+  Affine localMatrix() const;
+  Affine worldMatrix() const;  // local units -> screen pixels
+
+  // The node's position on screen, in pixels from the bottom-left.
+  Vec2 screenPosition() const;
+  void setScreenPosition(Vec2 pixels);
+  // The centre of the node's rectangle on screen, where a tap on it lands.
+  Vec2 screenCentre() const;
+
+  // The position of the pivot relative to the anchor point in the parent's rectangle.
+  Vec2 anchoredPosition() const;
+  void setAnchoredPosition(Vec2 p);
+
+  // Depth-first, parents before children: the draw order.
+  template <typename F>
+  void visit(F&& f) {
+    f(*this);
+    for (auto& c : children_) c->visit(f);
+  }
+  template <typename F>
+  void visit(F&& f) const {
+    f(*this);
+    for (const auto& c : children_) static_cast<const Node&>(*c).visit(f);
+  }
+
+ private:
+  Vec2 anchorOffset() const;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+};
+
+}  // namespace budaya

@@ -1,0 +1,81 @@
+#include "platform/routine.h"
+
+#include <algorithm>
+
+namespace budaya {
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+}
+
+Routine::promise_type::~promise_type() {
+  if (scheduler) scheduler->forget(Handle::from_promise(*this));
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();  // never leak the frame that was held before
+    handle_ = other.handle_;
+    other.handle_ = {};
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void Scheduler::start(Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return;
+  if (h.done()) {
+    finish(h);
+    return;
+  }
+  owned_.push_back(h);
+}
+
+void Scheduler::park(Routine::Handle h, double until) {
+  h.promise().scheduler = this;
+  parked_.push_back({h, until, clock_.frame});
+}
+
+void Scheduler::forget(Routine::Handle h) {
+  if (clearing_) return;
+  std::erase_if(parked_, [h](const Parked& p) { return p.handle == h; });
+  std::erase(owned_, h);
+}
+
+// Destroys a finished routine and passes on what it threw.
+void Scheduler::finish(Routine::Handle h) {
+  std::exception_ptr error = h.promise().error;
+  std::erase(owned_, h);
+  h.promise().scheduler = nullptr;
+  h.destroy();
+  if (error) std::rethrow_exception(error);
+}
+
+void Scheduler::resumeDue() {
+  const double now = clock_.time;
+  const std::uint64_t frame = clock_.frame;
+  due_.clear();
+  std::erase_if(parked_, [&](const Parked& p) {
+    if (p.frame >= frame || now < p.until - kEpsilon) return false;
+    due_.push_back(p.handle);
+    return true;
+  });
+  for (Routine::Handle h : due_) {
+    h.resume();
+    if (h.done()) finish(h);
+  }
+}
+
+void Scheduler::clear() {
+  clearing_ = true;
+  parked_.clear();
+  for (Routine::Handle h : owned_) h.destroy();
+  owned_.clear();
+  clearing_ = false;
+}
+
+}  // namespace budaya

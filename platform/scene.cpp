@@ -1,0 +1,48 @@
+#include "platform/scene.h"
+
+#include "platform/controller.h"
+#include "platform/state_animator.h"
+
+namespace budaya {
+
+Scene::Scene(Services& s, std::string f, int n, std::string nm)
+    : services(s),
+      file(std::move(f)),
+      number(n),
+      name(std::move(nm)),
+      routines(s.clock),
+      tweens(s.clock),
+      root_("root") {}
+
+Scene::~Scene() { end(); }
+
+void Scene::end() {
+  routines.clear();
+  tweens.clear();
+  controller.reset();
+}
+
+Node* Scene::findByTag(const std::string& tag) {
+  Node* found = nullptr;
+  root_.visit([&](Node& n) {
+    if (!found && n.tag == tag) found = &n;
+  });
+  return found;
+}
+
+Node* Scene::findByName(const std::string& n) {
+  if (auto it = fieldNodes.find(n); it != fieldNodes.end()) return it->second;
+  Node* found = nullptr;
+  root_.visit([&](Node& node) {
+    if (!found && &node != &root_ && node.name == n) found = &node;
+  });
+  return found;
+}
+
+void Scene::updateAnimators() {
+  root_.visit([](Node& n) {
+    if (n.animator && n.activeInHierarchy()) n.animator->update();
+  });
+}
+
+}  // namespace budaya

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math.h"
+
+namespace budaya {
+
+// What a scene controller may ask of the running game.
+class Stage {
+ public:
+  virtual ~Stage() = default;
+  virtual double time() const = 0;
+  virtual double deltaTime() const = 0;  // seconds since the previous frame
+  virtual bool backPressed() const = 0;  // the Back key (Escape) went down this frame
+  virtual Vec2 pointerPosition() const = 0;  // screen pixels, y up from the bottom-left
+  // A uniform integer in [low, high); low when the range is empty.
+  virtual int randomRange(int low, int high) = 0;
+  virtual void log(const std::string& line) = 0;
+  // Takes effect at the end of the frame; the first request of a frame wins.
+  virtual void loadScene(int number) = 0;
+  virtual void loadScene(const std::string& name) = 0;
+  virtual void quit() = 0;
+};
+
+}  // namespace budaya

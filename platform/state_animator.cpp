@@ -1,0 +1,94 @@
+#include "platform/state_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+
+namespace budaya {
+
+const AnimState* StateAnimator::find(const std::string& state) const {
+  for (const auto& s : states)
+    if (s.name == state) return &s;
+  return nullptr;
+}
+
+void StateAnimator::enter(const AnimState* state) {
+  current_ = state;
+  startedAt_ = services_.clock.time;
+  if (state && enabled_) apply(*state, 0);
+}
+
+void StateAnimator::begin() { enter(find(defaultState)); }
+
+void StateAnimator::setEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  if (enabled_) begin();
+}
+
+void StateAnimator::setTrigger(const std::string& trigger) {
+  if (services_.events) services_.events->trigger(name, trigger);
+  auto it = triggers.find(trigger);
+  if (it != triggers.end()) play(it->second);
+}
+
+void StateAnimator::play(const std::string& state) {
+  const AnimState* s = find(state);
+  if (!s) return;
+  if (services_.events) services_.events->state(name, s->name);
+  enter(s);
+}
+
+void StateAnimator::update() {
+  if (!enabled_ || !current_) return;
+  float t = static_cast<float>(services_.clock.time - startedAt_);
+  const AnimState& s = *current_;
+  if (s.loop && s.duration > 0) {
+    t = std::fmod(t, s.duration);
+  } else if (t >= s.duration) {
+    apply(s, s.duration);
+    if (!s.next.empty() && s.next != s.name) {
+      // The next state starts where this one ended, not at the frame that noticed it.
+      const double endedAt = startedAt_ + s.duration;
+      current_ = find(s.next);
+      startedAt_ = endedAt;
+      if (current_) update();
+    }
+    return;
+  }
+  apply(s, t);
+}
+
+namespace {
+
+Vec3 sample(const AnimTrack& track, float t) {
+  const auto& k = track.keys;
+  if (t <= k.front().time) return k.front().value;
+  if (t >= k.back().time) return k.back().value;
+  auto hi = std::upper_bound(k.begin(), k.end(), t,
+                             [](float v, const AnimTrack::Key& key) { return v < key.time; });
+  auto lo = hi - 1;
+  const float span = hi->time - lo->time;
+  const float u = span > 0 ? (t - lo->time) / span : 1;
+  return {lo->value.x + (hi->value.x - lo->value.x) * u,
+          lo->value.y + (hi->value.y - lo->value.y) * u,
+          lo->value.z + (hi->value.z - lo->value.z) * u};
+}
+
+}  // namespace
+
+void StateAnimator::apply(const AnimState& state, float t) {
+  for (const auto& track : state.tracks) {
+    if (track.keys.empty()) continue;
+    const Vec3 v = sample(track, t);
+    switch (track.property) {
+      case AnimTrack::Property::Alpha: node_.alpha = v.x; break;
+      case AnimTrack::Property::Scale: node_.scale = v; break;
+      case AnimTrack::Property::Position: node_.position = v; break;
+      case AnimTrack::Property::Rotation: node_.rotation = v.x; break;
+    }
+  }
+}
+
+}  // namespace budaya

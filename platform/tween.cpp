@@ -1,0 +1,129 @@
+#include "platform/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/node.h"
+
+namespace budaya {
+
+namespace {
+
+// Frame times are sums of float steps; a tween that should end at this frame must not miss it.
+constexpr double kEpsilon = 1e-6;
+
+Vec3 read(const Node& n, TweenProperty p) {
+  switch (p) {
+    case TweenProperty::Scale: return n.scale;
+    case TweenProperty::Position: return n.position;
+    case TweenProperty::PositionX: return {n.position.x, 0, 0};
+    case TweenProperty::PositionY: return {n.position.y, 0, 0};
+    case TweenProperty::Rotation: return {n.rotation, 0, 0};
+  }
+  return {};
+}
+
+void write(Node& n, TweenProperty p, Vec3 v) {
+  switch (p) {
+    case TweenProperty::Scale: n.scale = v; break;
+    case TweenProperty::Position: n.position = v; break;
+    case TweenProperty::PositionX: n.position.x = v.x; break;
+    case TweenProperty::PositionY: n.position.y = v.x; break;
+    case TweenProperty::Rotation: n.rotation = v.x; break;
+  }
+}
+
+Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+}  // namespace
+
+float Tweens::ease(float t) { return 1 - (1 - t) * (1 - t); }  // ease-out quadratic
+
+bool Tweens::Active::apply(double begin, double now) {
+  if (!started) {
+    from = read(*node, property);
+    if (property == TweenProperty::Rotation) {
+      // Turn the short way: start from the angle that lies within half a turn of the end.
+      const float turn = std::remainder(from.x - to.x, 360.0f);
+      from.x = to.x + turn;
+    }
+    started = true;
+  }
+  const double elapsed = now - begin;
+  if (duration <= 0 || elapsed >= duration - kEpsilon) {
+    write(*node, property, to);
+    return true;
+  }
+  write(*node, property, lerp(from, to, ease(static_cast<float>(elapsed / duration))));
+  return false;
+}
+
+void Tweens::add(Node& node, TweenProperty property, Vec3 to, float duration, float delay) {
+  singles_.push_back({nextOrder_++, clock_.time + std::max(0.0f, delay),
+                      Active{&node, property, {}, to, duration}});
+}
+
+void Tweens::addSequence(std::span<const TweenStep> steps, float delay, bool endless) {
+  if (steps.empty()) return;
+  Sequence s{nextOrder_++, {}, endless, 0, 0, clock_.time + std::max(0.0f, delay)};
+  s.steps.reserve(steps.size());
+  for (const auto& st : steps) {
+    s.steps.push_back(Active{st.node, st.property, {}, st.to, st.duration});
+    s.passLength += std::max(0.0f, st.duration);
+  }
+  // A pass that takes no time cannot repeat forever.
+  if (s.passLength <= 0) s.endless = false;
+  sequences_.push_back(std::move(s));
+}
+
+bool Tweens::Sequence::apply(double now) {
+  while (now >= stepBegin - kEpsilon) {
+    Active& step = steps[index];
+    if (!step.apply(stepBegin, now)) return false;
+    stepBegin += std::max(0.0f, step.duration);
+    if (++index < steps.size()) continue;
+    if (!endless) return true;
+    index = 0;
+    // After a long stall, skip whole passes rather than replaying each one.
+    const double behind = now - stepBegin;
+    if (behind > passLength) stepBegin += std::floor(behind / passLength) * passLength;
+  }
+  return false;
+}
+
+void Tweens::update() {
+  const double now = clock_.time;
+  bool ended = false;
+  std::size_t i = 0, j = 0;
+  // Both lists are in creation order; walk them as one.
+  while (i < singles_.size() || j < sequences_.size()) {
+    const bool single = j == sequences_.size() ||
+                        (i < singles_.size() && singles_[i].order < sequences_[j].order);
+    if (single) {
+      Single& s = singles_[i++];
+      if (now < s.begin - kEpsilon) continue;
+      if (s.tween.apply(s.begin, now)) {
+        s.tween.node = nullptr;
+        ended = true;
+      }
+    } else {
+      Sequence& s = sequences_[j++];
+      if (s.apply(now)) {
+        s.steps.clear();
+        ended = true;
+      }
+    }
+  }
+  if (!ended) return;
+  std::erase_if(singles_, [](const Single& s) { return s.tween.node == nullptr; });
+  std::erase_if(sequences_, [](const Sequence& s) { return s.steps.empty(); });
+}
+
+void Tweens::clear() {
+  singles_.clear();
+  sequences_.clear();
+}
+
+}  // namespace budaya

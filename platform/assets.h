@@ -16,8 +16,8 @@ struct SoundClip {
   enum class Source { File, Voice, Silence };
   std::string name;  // the name a scene file gives it; traces print it
   Source source = Source::Silence;
-  std::string path;  // the WAV file to play (empty for a silence)
-  std::string say;   // the spoken text of a generated voice
+  std::string path;   // the WAV file to play (empty for a silence)
+  std::string say;    // the spoken text of a generated voice
   double length = 0;  // seconds
 };
 

@@ -66,8 +66,8 @@ class Binder {
   virtual void action(std::string_view name, std::function<void(int)> act) = 0;
 
   // Controller state that tools may read (budaya-sim's probes).
-  using Value = std::variant<const std::string*, const int*, const float*, const double*,
-                             const bool*>;
+  using Value =
+      std::variant<const std::string*, const int*, const float*, const double*, const bool*>;
   virtual void state(std::string_view name, Value value) = 0;
 };
 

@@ -22,7 +22,9 @@ Game::~Game() {
   if (scene_) scene_->end();
 }
 
-void Game::launch() { load(0); }
+void Game::launch() {
+  load(0);
+}
 
 void Game::setScreen(float w, float h) {
   screen_ = {w, h};
@@ -78,7 +80,9 @@ int Game::randomRange(int low, int high) {
   return std::uniform_int_distribution<int>(low, high - 1)(random_);
 }
 
-void Game::log(const std::string& line) { events_.log(line); }
+void Game::log(const std::string& line) {
+  events_.log(line);
+}
 
 void Game::loadScene(int number) {
   if (number < 0 || number >= scenes_.sceneCount()) {

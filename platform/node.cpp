@@ -46,7 +46,9 @@ Affine Node::worldMatrix() const {
   return m;
 }
 
-Vec2 Node::screenPosition() const { return worldMatrix().apply({0, 0}); }
+Vec2 Node::screenPosition() const {
+  return worldMatrix().apply({0, 0});
+}
 
 Vec2 Node::screenCentre() const {
   return worldMatrix().apply({(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y});

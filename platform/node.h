@@ -77,11 +77,11 @@ class Node {
   std::string name;
   std::string tag;
   bool active = true;
-  Vec3 position;           // local position
-  Vec3 scale{1, 1, 1};     // local scale
-  float rotation = 0;      // local z angle, degrees
-  Vec2 size;               // layout rectangle, in local units
-  Vec2 pivot{0.5f, 0.5f};  // where the position sits inside the rectangle
+  Vec3 position;            // local position
+  Vec3 scale{1, 1, 1};      // local scale
+  float rotation = 0;       // local z angle, degrees
+  Vec2 size;                // layout rectangle, in local units
+  Vec2 pivot{0.5f, 0.5f};   // where the position sits inside the rectangle
   Vec2 anchor{0.5f, 0.5f};  // the point of the parent's rectangle that anchors it
   float alpha = 1;          // opacity, multiplied down the tree
 

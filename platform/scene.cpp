@@ -14,7 +14,9 @@ Scene::Scene(Services& s, std::string f, int n, std::string nm)
       tweens(s.clock),
       root_("root") {}
 
-Scene::~Scene() { end(); }
+Scene::~Scene() {
+  end();
+}
 
 void Scene::end() {
   routines.clear();

@@ -10,7 +10,9 @@ void SoundPlayer::report(GameEvents::SoundOp op, double delay, const std::string
   if (services_.events) services_.events->sound(name, op, delay, clip);
 }
 
-void SoundPlayer::play() { playDelayed(0); }
+void SoundPlayer::play() {
+  playDelayed(0);
+}
 
 void SoundPlayer::playDelayed(double seconds) {
   if (seconds < 0) seconds = 0;

@@ -11,8 +11,8 @@ class Stage {
  public:
   virtual ~Stage() = default;
   virtual double time() const = 0;
-  virtual double deltaTime() const = 0;  // seconds since the previous frame
-  virtual bool backPressed() const = 0;  // the Back key (Escape) went down this frame
+  virtual double deltaTime() const = 0;      // seconds since the previous frame
+  virtual bool backPressed() const = 0;      // the Back key (Escape) went down this frame
   virtual Vec2 pointerPosition() const = 0;  // screen pixels, y up from the bottom-left
   // A uniform integer in [low, high); low when the range is empty.
   virtual int randomRange(int low, int high) = 0;

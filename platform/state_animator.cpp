@@ -19,7 +19,9 @@ void StateAnimator::enter(const AnimState* state) {
   if (state && enabled_) apply(*state, 0);
 }
 
-void StateAnimator::begin() { enter(find(defaultState)); }
+void StateAnimator::begin() {
+  enter(find(defaultState));
+}
 
 void StateAnimator::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -83,10 +85,18 @@ void StateAnimator::apply(const AnimState& state, float t) {
     if (track.keys.empty()) continue;
     const Vec3 v = sample(track, t);
     switch (track.property) {
-      case AnimTrack::Property::Alpha: node_.alpha = v.x; break;
-      case AnimTrack::Property::Scale: node_.scale = v; break;
-      case AnimTrack::Property::Position: node_.position = v; break;
-      case AnimTrack::Property::Rotation: node_.rotation = v.x; break;
+      case AnimTrack::Property::Alpha:
+        node_.alpha = v.x;
+        break;
+      case AnimTrack::Property::Scale:
+        node_.scale = v;
+        break;
+      case AnimTrack::Property::Position:
+        node_.position = v;
+        break;
+      case AnimTrack::Property::Rotation:
+        node_.rotation = v.x;
+        break;
     }
   }
 }

@@ -41,22 +41,44 @@ Vec3 lerp(Vec3 a, Vec3 b, float t) {
 
 float Tweens::ease(float t) { return 1 - (1 - t) * (1 - t); }  // ease-out quadratic
 
-bool Tweens::Active::apply(double begin, double now) {
-  if (!started) {
-    from = read(*node, property);
-    if (property == TweenProperty::Rotation) {
-      // Turn the short way: start from the angle that lies within half a turn of the end.
-      const float turn = std::remainder(from.x - to.x, 360.0f);
-      from.x = to.x + turn;
-    }
-    started = true;
+// Captures the value the tween starts from: the node's value when it first applies.
+void Tweens::Active::start() {
+  from = read(*node, property);
+  if (property == TweenProperty::Rotation) {
+    // Turn the short way: start from the angle that lies within half a turn of the end.
+    const float turn = std::remainder(from.x - to.x, 360.0f);
+    from.x = to.x + turn;
   }
+  started = true;
+}
+
+inline bool Tweens::Active::apply(double begin, double now) {
+  if (!started) [[unlikely]]
+    start();
   const double elapsed = now - begin;
-  if (duration <= 0 || elapsed >= duration - kEpsilon) {
+  if (duration <= 0 || elapsed >= duration - kEpsilon) [[unlikely]] {
     write(*node, property, to);
     return true;
   }
-  write(*node, property, lerp(from, to, ease(static_cast<float>(elapsed / duration))));
+  const float t = ease(static_cast<float>(elapsed / duration));
+  // Only the floats the property covers: this runs for every live tween in every frame.
+  switch (property) {
+    case TweenProperty::Scale:
+      node->scale = lerp(from, to, t);
+      break;
+    case TweenProperty::Position:
+      node->position = lerp(from, to, t);
+      break;
+    case TweenProperty::PositionX:
+      node->position.x = from.x + (to.x - from.x) * t;
+      break;
+    case TweenProperty::PositionY:
+      node->position.y = from.x + (to.x - from.x) * t;
+      break;
+    case TweenProperty::Rotation:
+      node->rotation = from.x + (to.x - from.x) * t;
+      break;
+  }
   return false;
 }
 
@@ -96,24 +118,26 @@ bool Tweens::Sequence::apply(double now) {
 void Tweens::update() {
   const double now = clock_.time;
   bool ended = false;
-  std::size_t i = 0, j = 0;
-  // Both lists are in creation order; walk them as one.
-  while (i < singles_.size() || j < sequences_.size()) {
-    const bool single = j == sequences_.size() ||
-                        (i < singles_.size() && singles_[i].order < sequences_[j].order);
-    if (single) {
-      Single& s = singles_[i++];
+  // Both lists are in creation order; walk them as one: the singles made before the next
+  // sequence, then that sequence.
+  std::size_t i = 0;
+  const std::size_t singles = singles_.size();
+  for (std::size_t j = 0; j <= sequences_.size(); ++j) {
+    const bool last = j == sequences_.size();
+    const std::uint64_t until = last ? UINT64_MAX : sequences_[j].order;
+    for (; i < singles && singles_[i].order < until; ++i) {
+      Single& s = singles_[i];
       if (now < s.begin - kEpsilon) continue;
-      if (s.tween.apply(s.begin, now)) {
+      if (s.tween.apply(s.begin, now)) [[unlikely]] {
         s.tween.node = nullptr;
         ended = true;
       }
-    } else {
-      Sequence& s = sequences_[j++];
-      if (s.apply(now)) {
-        s.steps.clear();
-        ended = true;
-      }
+    }
+    if (last) break;
+    Sequence& s = sequences_[j];
+    if (s.apply(now)) {
+      s.steps.clear();
+      ended = true;
     }
   }
   if (!ended) return;

@@ -48,6 +48,7 @@ class Tweens {
     Vec3 from, to;
     float duration;
     bool started = false;
+    void start();
     // Applies the tween at `now`, counted from `begin`; true once it has reached its end.
     bool apply(double begin, double now);
   };

@@ -1,1 +1,64 @@
-int main() { return 0; }
+// budaya-sim: runs the game headless on a simulated clock from a script of timed inputs and
+// prints what happens, one line per event.
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/sim/session.h"
+
+namespace {
+
+int usage() {
+  std::cerr << "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] SCRIPT\n"
+               "  SCRIPT is a file, or - for standard input\n";
+  return budaya::sim::kBadScript;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  budaya::sim::Options options;
+  options.scenes = std::string(BUDAYA_ASSETS_DIR) + "/scenes";
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    try {
+      if (a == "--seed") {
+        const char* v = value();
+        if (!v) return usage();
+        options.seed = static_cast<std::uint32_t>(std::stoul(v));
+      } else if (a == "--fps") {
+        const char* v = value();
+        if (!v) return usage();
+        options.fps = std::stod(v);
+        if (!(options.fps >= 1 && options.fps <= 1000)) return usage();
+      } else if (a == "--scenes") {
+        const char* v = value();
+        if (!v) return usage();
+        options.scenes = v;
+      } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
+        script = a;
+      } else {
+        return usage();
+      }
+    } catch (const std::exception&) {
+      return usage();
+    }
+  }
+  if (script.empty()) return usage();
+  options.scriptName = script;
+  try {
+    if (script == "-") return budaya::sim::runSession(options, std::cin, std::cout, std::cerr);
+    std::ifstream in(script);
+    if (!in) {
+      std::cerr << "budaya-sim: cannot read " << script << '\n';
+      return budaya::sim::kBadScript;
+    }
+    return budaya::sim::runSession(options, in, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "budaya-sim: the game stopped: " << e.what() << '\n';
+    return 1;
+  }
+}

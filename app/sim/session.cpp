@@ -1,1 +1,271 @@
-// placeholder
+#include "app/sim/session.h"
+
+#include <cmath>
+#include <deque>
+#include <optional>
+
+#include "app/lib/controllers.h"
+#include "app/sim/script.h"
+#include "app/sim/trace.h"
+#include "flags/global_variabel.h"
+#include "platform/headless/headless_game.h"
+#include "scene/scene_error.h"
+#include "scene/scene_library.h"
+
+namespace budaya::sim {
+
+namespace {
+
+constexpr double kEpsilon = 1e-9;
+
+// A bad name in a script line: the line and what was wrong with it.
+struct ScriptFault {
+  int line;
+  std::string message;
+};
+
+std::string join(const Vec3& v) {
+  return formatNumber(v.x) + ' ' + formatNumber(v.y) + ' ' + formatNumber(v.z);
+}
+std::string join(const Vec2& v) {
+  return formatNumber(v.x) + ' ' + formatNumber(v.y);
+}
+std::string word(bool b) {
+  return b ? "true" : "false";
+}
+
+class Session {
+ public:
+  Session(const Options& o, SceneLibrary& scenes, std::ostream& out)
+      : trace_(out), game_(scenes, trace_, o.seed, o.fps) {
+    trace_.watch(game_.game().clock());
+  }
+
+  // Runs the commands; nothing when the script ran to its end.
+  std::optional<ScriptFault> run(const std::vector<Command>& commands) {
+    game_.launch();
+    std::size_t next = 0;
+    while (!game_.game().quitting()) {
+      const double now = game_.time();
+      const double frameAt = nextFrame(commands, next);
+      // Commands whose time has come: probes now, inputs into the coming frame.
+      while (next < commands.size()) {
+        const Command& c = commands[next];
+        const bool input = c.kind == Command::Kind::Tap || c.kind == Command::Kind::Back ||
+                           c.kind == Command::Kind::Drag || c.kind == Command::Kind::Release;
+        if (input ? c.time > frameAt + kEpsilon : c.time > now + kEpsilon) break;
+        ++next;
+        if (c.kind == Command::Kind::End) return std::nullopt;
+        if (auto fault = input ? schedule(c) : probe(c)) return fault;
+      }
+      if (next == commands.size() && pending_.empty()) return std::nullopt;
+      inject(frameAt);
+      game_.advanceTo(frameAt);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Pending {
+    double time;
+    PointerEvent::Kind kind;
+    Vec2 position;
+    bool back = false;
+  };
+
+  // The grid of the fixed step, plus the moments the script names.
+  double nextFrame(const std::vector<Command>& commands, std::size_t next) const {
+    const double now = game_.time();
+    const double step = game_.stepSeconds();
+    double t = (std::floor(now / step + 1e-6) + 1) * step;
+    if (next < commands.size() && commands[next].time > now + kEpsilon)
+      t = std::min(t, commands[next].time);
+    for (const auto& p : pending_)
+      if (p.time > now + kEpsilon) t = std::min(t, p.time);
+    return t;
+  }
+
+  void inject(double frameAt) {
+    while (!pending_.empty() && pending_.front().time <= frameAt + kEpsilon) {
+      const Pending p = pending_.front();
+      pending_.pop_front();
+      if (p.back) {
+        game_.back();
+        continue;
+      }
+      switch (p.kind) {
+        case PointerEvent::Kind::Press:
+          game_.press(p.position);
+          break;
+        case PointerEvent::Kind::Move:
+          game_.move(p.position);
+          break;
+        case PointerEvent::Kind::Release:
+          game_.release(pointer_);
+          break;
+      }
+      if (p.kind != PointerEvent::Kind::Release) pointer_ = p.position;
+    }
+  }
+
+  void add(Pending p) {
+    auto it = pending_.begin();
+    while (it != pending_.end() && it->time <= p.time) ++it;
+    pending_.insert(it, p);
+  }
+
+  Node* node(const Command& c, std::optional<ScriptFault>& fault) {
+    Node* n = game_.scene().findByName(c.name);
+    if (!n)
+      fault = ScriptFault{c.line, "no node or controller field named \"" + c.name +
+                                      "\" in the current scene (" + game_.scene().file + ")"};
+    return n;
+  }
+
+  std::optional<ScriptFault> schedule(const Command& c) {
+    const double at = std::max(c.time, game_.time());
+    std::optional<ScriptFault> fault;
+    switch (c.kind) {
+      case Command::Kind::Back:
+        add({at, PointerEvent::Kind::Press, {}, true});
+        break;
+      case Command::Kind::Tap: {
+        Node* n = node(c, fault);
+        if (!n) return fault;
+        add({at, PointerEvent::Kind::Press, n->screenCentre()});
+        add({at, PointerEvent::Kind::Release, n->screenCentre()});
+        break;
+      }
+      case Command::Kind::Drag: {
+        Node* n = node(c, fault);
+        if (!n) return fault;
+        const Vec2 from = n->screenCentre(), to{c.x, c.y};
+        add({at, PointerEvent::Kind::Press, from});
+        const int steps = std::max(1, static_cast<int>(std::lround(c.over / game_.stepSeconds())));
+        for (int k = 1; k <= steps; ++k) {
+          const float u = static_cast<float>(k) / steps;
+          add({at + c.over * u,
+               PointerEvent::Kind::Move,
+               {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u}});
+        }
+        break;
+      }
+      case Command::Kind::Release:
+        // The pointer lets go where it is: moves still to come are dropped.
+        std::erase_if(pending_, [&](const Pending& p) {
+          return !p.back && p.kind == PointerEvent::Kind::Move && p.time > at + kEpsilon;
+        });
+        add({at, PointerEvent::Kind::Release, {}});
+        break;
+      default:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<ScriptFault> probe(const Command& c) {
+    std::optional<ScriptFault> fault;
+    if (c.kind == Command::Kind::ProbeFlag) {
+      for (const auto& f : globalFlags()) {
+        if (c.name != f.name) continue;
+        std::string v = std::holds_alternative<bool*>(f.value)
+                            ? word(*std::get<bool*>(f.value))
+                            : std::to_string(*std::get<std::int32_t*>(f.value));
+        trace_.line() << "probe flag " << c.name << ' ' << v << '\n';
+        return std::nullopt;
+      }
+      return ScriptFault{c.line, "no global flag named \"" + c.name + "\""};
+    }
+    if (c.kind == Command::Kind::ProbeField) {
+      auto& values = game_.scene().stateValues;
+      auto it = values.find(c.name);
+      if (it == values.end())
+        return ScriptFault{c.line, "the controller " + game_.scene().controllerClass +
+                                       " has no field named \"" + c.name + "\""};
+      std::string v = std::visit(
+          [](auto* p) -> std::string {
+            using T = std::remove_cvref_t<decltype(*p)>;
+            if constexpr (std::is_same_v<T, std::string>)
+              return quote(*p);
+            else if constexpr (std::is_same_v<T, bool>)
+              return word(*p);
+            else if constexpr (std::is_same_v<T, int>)
+              return std::to_string(*p);
+            else
+              return formatNumber(static_cast<double>(*p));
+          },
+          it->second);
+      trace_.line() << "probe " << c.name << ' ' << v << '\n';
+      return std::nullopt;
+    }
+    Node* n = node(c, fault);
+    if (!n) return fault;
+    const std::string& p = c.property;
+    std::string v;
+    auto lacks = [&](const char* what) {
+      return ScriptFault{c.line, "node \"" + n->name + "\" has no " + what + " to probe"};
+    };
+    if (p == "scale")
+      v = join(n->scale);
+    else if (p == "pos")
+      v = join(n->position);
+    else if (p == "screen")
+      v = join(n->screenPosition());
+    else if (p == "rot")
+      v = formatNumber(n->rotation);
+    else if (p == "anchored")
+      v = join(n->anchoredPosition());
+    else if (p == "active")
+      v = word(n->active);
+    else if (p == "alpha")
+      v = formatNumber(n->alpha);
+    else if (p == "interactable") {
+      if (!n->button) return lacks("button");
+      v = word(n->button->interactable);
+    } else if (p == "text") {
+      if (!n->text) return lacks("text");
+      v = quote(n->text->text);
+    } else if (p == "picture") {
+      if (!n->image) return lacks("image");
+      v = quote(n->image->picture() ? n->image->picture()->path : "");
+    }
+    trace_.line() << "probe " << c.name << ' ' << p << ' ' << v << '\n';
+    return std::nullopt;
+  }
+
+  TracePrinter trace_;
+  HeadlessGame game_;
+  std::deque<Pending> pending_;
+  Vec2 pointer_;
+};
+
+}  // namespace
+
+int runSession(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
+  std::optional<ParseError> parseError;
+  const auto commands = parseScript(script, parseError);
+  if (parseError) {
+    err << options.scriptName << ':' << parseError->line << ": " << parseError->message << '\n';
+    return kBadScript;
+  }
+  ControllerRegistry registry;
+  registerGameControllers(registry);
+  registerFixtureControllers(registry);
+  SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR);
+  try {
+    scenes.load();
+  } catch (const SceneError& e) {
+    for (const auto& m : e.messages()) err << m << '\n';
+    return kBrokenScene;
+  }
+  GlobalVariabel::launch();
+  Session session(options, scenes, out);
+  if (auto fault = session.run(commands)) {
+    out.flush();
+    err << options.scriptName << ':' << fault->line << ": " << fault->message << '\n';
+    return kBadScript;
+  }
+  return kOk;
+}
+
+}  // namespace budaya::sim

@@ -32,9 +32,15 @@ void HeadlessGame::advanceTo(double time) {
   }
 }
 
-void HeadlessGame::press(Vec2 p) { next_.pointer.push_back({PointerEvent::Kind::Press, p}); }
-void HeadlessGame::move(Vec2 p) { next_.pointer.push_back({PointerEvent::Kind::Move, p}); }
-void HeadlessGame::release(Vec2 p) { next_.pointer.push_back({PointerEvent::Kind::Release, p}); }
+void HeadlessGame::press(Vec2 p) {
+  next_.pointer.push_back({PointerEvent::Kind::Press, p});
+}
+void HeadlessGame::move(Vec2 p) {
+  next_.pointer.push_back({PointerEvent::Kind::Move, p});
+}
+void HeadlessGame::release(Vec2 p) {
+  next_.pointer.push_back({PointerEvent::Kind::Release, p});
+}
 
 void HeadlessGame::tap(const Node& node) {
   const Vec2 p = node.screenCentre();

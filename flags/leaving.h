@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/sound_player.h"
+#include "platform/stage.h"
+#include "platform/state_animator.h"
+
+namespace budaya {
+
+// How long a scene waits, after the tap that leaves it, before its transition plays.
+namespace leadIn {
+constexpr double Choice = 3;     // the menu's topic and game choices; most back buttons
+constexpr double Restart = 2.5;  // a game's restart; game 3's back button
+constexpr double Story = 0.5;    // the story offer's yes button
+constexpr double None = 0;       // the story's last page
+}  // namespace leadIn
+
+// The transition plays for this long before the next scene loads.
+constexpr double kTransitionSeconds = 1;
+
+// A scene to load: by number, by name, or worked out at the moment of the load.
+using SceneTarget = std::variant<int, std::string, std::function<int()>>;
+
+// The one way a scene is left: wait the lead-in, set "Start" on the transition, wait a second,
+// load the target. Start it in the action that leaves; its first step runs within that call.
+Routine leaveScene(Scene& scene, Stage& stage, StateAnimator* transition, double leadInSeconds,
+                   SceneTarget target);
+
+// Quitting is no leaving routine: it logs, waits a second and quits, without a transition.
+Routine quitGame(Scene& scene, Stage& stage);
+
+// At creation every scene plays its music when music is on, and stops it otherwise.
+void applyMusicFlag(SoundPlayer* music);
+
+}  // namespace budaya

@@ -1,0 +1,201 @@
+#include "scene/asset_library.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace budaya {
+
+namespace {
+
+std::uint32_t le32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
+std::uint16_t le16(const unsigned char* p) {
+  return std::uint16_t(p[0] | (p[1] << 8));
+}
+std::uint32_t be32(const unsigned char* p) {
+  return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+std::string readHead(const fs::path& file, std::size_t bytes) {
+  std::ifstream in(file, std::ios::binary);
+  std::string s(bytes, '\0');
+  in.read(s.data(), static_cast<std::streamsize>(bytes));
+  s.resize(static_cast<std::size_t>(in.gcount()));
+  return s;
+}
+
+std::optional<float> svgLength(const std::string& tag, const std::string& attribute) {
+  const std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+  std::smatch m;
+  if (!std::regex_search(tag, m, re)) return std::nullopt;
+  return std::stof(m[1].str());
+}
+
+}  // namespace
+
+std::optional<std::pair<float, float>> pictureSize(const fs::path& file) {
+  const std::string head = readHead(file, 8192);
+  if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    return std::pair{float(be32(p + 16)), float(be32(p + 20))};
+  }
+  const auto open = head.find("<svg");
+  if (open == std::string::npos) return std::nullopt;
+  const auto close = head.find('>', open);
+  const std::string tag = head.substr(open, close == std::string::npos ? close : close - open);
+  auto w = svgLength(tag, "width"), h = svgLength(tag, "height");
+  if (w && h && *w > 0 && *h > 0) return std::pair{*w, *h};
+  std::smatch m;
+  static const std::regex viewBox(
+      "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+  if (std::regex_search(tag, m, viewBox)) {
+    const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
+    if (vw > 0 && vh > 0) return std::pair{vw, vh};
+  }
+  return std::nullopt;
+}
+
+std::optional<double> wavLength(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char riff[12];
+  if (!in.read(reinterpret_cast<char*>(riff), 12)) return std::nullopt;
+  if (std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+      std::string(reinterpret_cast<char*>(riff + 8), 4) != "WAVE")
+    return std::nullopt;
+  std::uint32_t rate = 0, blockAlign = 0;
+  unsigned char chunk[8];
+  while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+    const std::string id(reinterpret_cast<char*>(chunk), 4);
+    const std::uint32_t size = le32(chunk + 4);
+    if (id == "fmt ") {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+      rate = le32(fmt + 4);
+      blockAlign = le16(fmt + 12);
+      in.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (id == "data") {
+      if (rate == 0 || blockAlign == 0) return std::nullopt;
+      // A stream written before its length was known says 0xFFFFFFFF: use the file's size.
+      std::uint64_t bytes = size;
+      if (size == 0xFFFFFFFFu || size == 0) {
+        const auto here = in.tellg();
+        in.seekg(0, std::ios::end);
+        bytes = static_cast<std::uint64_t>(in.tellg() - here);
+      }
+      return double(bytes / blockAlign) / rate;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return std::nullopt;
+}
+
+double estimatedSpeechLength(const std::string& text) {
+  return 0.5 + 0.08 * static_cast<double>(text.size());
+}
+
+AssetLibrary::AssetLibrary(fs::path assets, fs::path voices)
+    : root_(fs::weakly_canonical(assets)), voices_(std::move(voices)) {}
+
+std::optional<std::string> AssetLibrary::checkPath(const std::string& path) const {
+  if (path.empty()) return "expected a path under the assets folder, found an empty text";
+  if (path.front() == '/' || path.find('\\') != std::string::npos ||
+      path.find(':') != std::string::npos)
+    return "\"" + path + "\" is not a relative path under the assets folder";
+  for (const auto& part : fs::path(path))
+    if (part == "..") return "\"" + path + "\" leaves the assets folder";
+  // A link inside the folder may still point out of it.
+  const fs::path full = fs::weakly_canonical(root_ / path);
+  const auto rel = full.lexically_relative(root_);
+  if (rel.empty() || *rel.begin() == "..") return "\"" + path + "\" leaves the assets folder";
+  return std::nullopt;
+}
+
+const Picture* AssetLibrary::picture(const std::string& path, std::string& error) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
+  if (auto bad = checkPath(path)) {
+    error = *bad;
+    return nullptr;
+  }
+  const fs::path full = root_ / path;
+  if (!fs::is_regular_file(full)) {
+    error = "picture \"" + path + "\" does not exist under " + root_.string();
+    return nullptr;
+  }
+  const auto size = pictureSize(full);
+  if (!size) {
+    error = "picture \"" + path + "\" is neither an SVG with a size nor a PNG";
+    return nullptr;
+  }
+  auto pic = std::make_unique<Picture>(Picture{path, size->first, size->second});
+  return pictures_.emplace(path, std::move(pic)).first->second.get();
+}
+
+const SoundClip* AssetLibrary::keep(SoundClip clip, std::string& error) {
+  if (auto it = clips_.find(clip.name); it != clips_.end()) {
+    const SoundClip& old = *it->second;
+    if (old.source == clip.source && old.path == clip.path && old.say == clip.say &&
+        old.length == clip.length)
+      return &old;
+    error = "clip \"" + clip.name + "\" is defined differently in another scene file";
+    return nullptr;
+  }
+  const std::string name = clip.name;
+  return clips_.emplace(name, std::make_unique<SoundClip>(std::move(clip))).first->second.get();
+}
+
+const SoundClip* AssetLibrary::voice(const std::string& name, const std::string& say,
+                                     std::string& error) {
+  static const std::regex safe("[A-Za-z0-9_-]+");
+  if (!std::regex_match(name, safe)) {
+    error = "a spoken clip's name becomes its file name: expected letters, digits, '_' or '-'";
+    return nullptr;
+  }
+  if (say.empty()) {
+    error = "expected the text to speak, found an empty text";
+    return nullptr;
+  }
+  // A recorded voice of the same name wins over the generated one.
+  fs::path file = root_ / "voice" / "recorded" / (name + ".wav");
+  if (!fs::is_regular_file(file)) file = voices_ / (name + ".wav");
+  const auto length = fs::is_regular_file(file) ? wavLength(file) : std::nullopt;
+  return keep({name, SoundClip::Source::Voice, file.string(), say,
+               length ? *length : estimatedSpeechLength(say)},
+              error);
+}
+
+const SoundClip* AssetLibrary::file(const std::string& name, const std::string& path,
+                                    std::string& error) {
+  if (auto bad = checkPath(path)) {
+    error = *bad;
+    return nullptr;
+  }
+  const fs::path full = root_ / path;
+  if (!fs::is_regular_file(full)) {
+    error = "clip file \"" + path + "\" does not exist under " + root_.string();
+    return nullptr;
+  }
+  const auto length = wavLength(full);
+  if (!length) {
+    error = "clip file \"" + path + "\" is not a PCM WAV file";
+    return nullptr;
+  }
+  return keep({name, SoundClip::Source::File, full.string(), {}, *length}, error);
+}
+
+const SoundClip* AssetLibrary::silence(const std::string& name, double seconds,
+                                       std::string& error) {
+  if (!(seconds >= 0)) {
+    error = "expected a silence of zero or more seconds";
+    return nullptr;
+  }
+  return keep({name, SoundClip::Source::Silence, {}, {}, seconds}, error);
+}
+
+}  // namespace budaya

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/assets.h"
+
+namespace budaya {
+
+// The pictures and clips the scenes refer to, read once and shared by every scene of a run.
+// Paths are relative to the assets folder and may not leave it.
+class AssetLibrary {
+ public:
+  // `voices` is where the build puts the generated voice clips.
+  AssetLibrary(std::filesystem::path assets, std::filesystem::path voices);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The picture at a path under the assets folder, or the reason it cannot be shown.
+  const Picture* picture(const std::string& path, std::string& error);
+  // A clip named in a scene file; its definition is one of {"say": text}, {"file": path},
+  // {"silence": seconds}. Same name, same definition: the same clip.
+  const SoundClip* voice(const std::string& name, const std::string& say, std::string& error);
+  const SoundClip* file(const std::string& name, const std::string& path, std::string& error);
+  const SoundClip* silence(const std::string& name, double seconds, std::string& error);
+
+  // Why a path may not be used, or nothing when it stays inside the assets folder.
+  std::optional<std::string> checkPath(const std::string& path) const;
+
+ private:
+  const SoundClip* keep(SoundClip clip, std::string& error);
+  std::filesystem::path root_;
+  std::filesystem::path voices_;
+  std::map<std::string, std::unique_ptr<Picture>> pictures_;
+  std::map<std::string, std::unique_ptr<SoundClip>> clips_;
+};
+
+// Natural size of an SVG (its width and height, or its viewBox) or a PNG; nothing if unreadable.
+std::optional<std::pair<float, float>> pictureSize(const std::filesystem::path& file);
+// Length in seconds of a PCM WAV file; nothing if it is not one.
+std::optional<double> wavLength(const std::filesystem::path& file);
+// How long a generated voice will speak, before the build has made it.
+double estimatedSpeechLength(const std::string& text);
+
+}  // namespace budaya

@@ -1,0 +1,364 @@
+#include "scene/json_binder.h"
+
+#include <algorithm>
+
+#include "platform/sound_player.h"
+#include "platform/state_animator.h"
+#include "scene/json_reader.h"
+
+namespace budaya {
+
+using nlohmann::json;
+
+namespace {
+
+std::string needsText(unsigned needs) {
+  std::string s;
+  auto add = [&](unsigned bit, const char* what) {
+    if (needs & bit) s += (s.empty() ? "" : " and ") + std::string(what);
+  };
+  add(Binder::Button, "a button");
+  add(Binder::Image, "an image");
+  add(Binder::Text, "a text");
+  add(Binder::Animator, "an animator");
+  add(Binder::Sound, "a sound player");
+  return s;
+}
+
+bool carries(const Node& n, unsigned needs) {
+  return (!(needs & Binder::Button) || n.button) && (!(needs & Binder::Image) || n.image) &&
+         (!(needs & Binder::Text) || n.text) && (!(needs & Binder::Animator) || n.animator) &&
+         (!(needs & Binder::Sound) || n.sound);
+}
+
+}  // namespace
+
+JsonBinder::JsonBinder(const json& fields, const std::string& controllerClass, Scene& scene,
+                       AssetLibrary& assets, const std::map<std::string, const SoundClip*>& clips,
+                       Faults& faults)
+    : fields_(fields),
+      class_(controllerClass),
+      scene_(scene),
+      assets_(assets),
+      clips_(clips),
+      faults_(faults) {
+  scene.root().visit([&](Node& n) {
+    if (&n != &scene.root()) byName_[n.name].push_back(&n);
+  });
+}
+
+std::string JsonBinder::at(std::string_view field) const {
+  return class_ + "." + std::string(field);
+}
+std::string JsonBinder::at(std::string_view field, std::size_t i) const {
+  return at(field) + "[" + std::to_string(i) + "]";
+}
+
+const json* JsonBinder::value(std::string_view field, const char* expected) {
+  declared_.emplace_back(field);
+  auto it = fields_.find(std::string(field));
+  if (it == fields_.end()) {
+    faults_.add(at(field), std::string("missing; expected ") + expected);
+    return nullptr;
+  }
+  return &*it;
+}
+
+const json* JsonBinder::list(std::string_view field, std::size_t atLeast, const char* expected) {
+  const json* v = value(field, expected);
+  if (!v) return nullptr;
+  if (!v->is_array()) {
+    faults_.add(at(field), std::string("expected ") + expected + ", found " + describe(*v));
+    return nullptr;
+  }
+  listSizes_[std::string(field)] = v->size();
+  if (v->size() < atLeast) {
+    faults_.add(at(field), "has " + std::to_string(v->size()) + " entries, expected at least " +
+                               std::to_string(atLeast));
+    return nullptr;
+  }
+  return v;
+}
+
+Node* JsonBinder::resolve(const json& v, const std::string& where, unsigned needs) {
+  if (!v.is_string()) {
+    faults_.add(where, "expected the name of a node, found " + describe(v));
+    return nullptr;
+  }
+  const std::string name = v.get<std::string>();
+  auto it = byName_.find(name);
+  if (it == byName_.end()) {
+    faults_.add(where, "no node named \"" + name + "\" in the scene");
+    return nullptr;
+  }
+  if (it->second.size() > 1) {
+    faults_.add(where, std::to_string(it->second.size()) + " nodes are named \"" + name +
+                           "\"; expected exactly one");
+    return nullptr;
+  }
+  Node* n = it->second.front();
+  if (!carries(*n, needs)) {
+    faults_.add(where, "node \"" + name + "\" is of the wrong kind; expected a node with " +
+                           needsText(needs));
+    return nullptr;
+  }
+  return n;
+}
+
+void JsonBinder::name(std::string_view field, Node* node) {
+  if (node) scene_.fieldNodes[std::string(field)] = node;
+}
+
+void JsonBinder::node(std::string_view field, Node*& out, unsigned needs) {
+  if (const json* v = value(field, "the name of a node")) out = resolve(*v, at(field), needs);
+  name(field, out);
+}
+
+void JsonBinder::nodes(std::string_view field, std::vector<Node*>& out, std::size_t atLeast,
+                       unsigned needs) {
+  out.clear();
+  const json* v = list(field, atLeast, "a list of node names");
+  if (!v) return;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    out.push_back(resolve((*v)[i], at(field, i), needs));
+    name(std::string(field) + "[" + std::to_string(i) + "]", out.back());
+  }
+}
+
+void JsonBinder::button(std::string_view field, PushButton*& out, unsigned needs) {
+  Node* n = nullptr;
+  node(field, n, needs | Button);
+  out = n ? n->button.get() : nullptr;
+}
+
+void JsonBinder::image(std::string_view field, ImageView*& out) {
+  Node* n = nullptr;
+  node(field, n, Image);
+  out = n ? n->image.get() : nullptr;
+}
+
+void JsonBinder::images(std::string_view field, std::vector<ImageView*>& out, std::size_t atLeast) {
+  std::vector<Node*> ns;
+  nodes(field, ns, atLeast, Image);
+  out.clear();
+  for (Node* n : ns) out.push_back(n ? n->image.get() : nullptr);
+}
+
+void JsonBinder::label(std::string_view field, TextLabel*& out) {
+  Node* n = nullptr;
+  node(field, n, Text);
+  out = n ? n->text.get() : nullptr;
+}
+
+void JsonBinder::labels(std::string_view field, std::vector<TextLabel*>& out, std::size_t atLeast) {
+  std::vector<Node*> ns;
+  nodes(field, ns, atLeast, Text);
+  out.clear();
+  for (Node* n : ns) out.push_back(n ? n->text.get() : nullptr);
+}
+
+void JsonBinder::sound(std::string_view field, SoundPlayer*& out) {
+  Node* n = nullptr;
+  node(field, n, Sound);
+  out = n ? n->sound.get() : nullptr;
+  if (out) out->name = std::string(field);  // traces name a player after its field
+}
+
+void JsonBinder::animator(std::string_view field, StateAnimator*& out,
+                          std::initializer_list<std::string_view> triggers,
+                          std::initializer_list<std::string_view> states) {
+  Node* n = nullptr;
+  node(field, n, Animator);
+  out = n ? n->animator.get() : nullptr;
+  if (!out) return;
+  out->name = std::string(field);
+  for (auto t : triggers)
+    if (!out->triggers.count(std::string(t)))
+      faults_.add(at(field), "animator of node \"" + n->name + "\" has no trigger \"" +
+                                 std::string(t) + "\"; the game sets it");
+  for (auto s : states)
+    if (!out->find(std::string(s)))
+      faults_.add(at(field), "animator of node \"" + n->name + "\" has no state \"" +
+                                 std::string(s) + "\"; the game plays it");
+}
+
+const Picture* JsonBinder::resolvePicture(const json& v, const std::string& where) {
+  if (!v.is_string()) {
+    faults_.add(where, "expected the path of a picture, found " + describe(v));
+    return nullptr;
+  }
+  std::string error;
+  const Picture* p = assets_.picture(v.get<std::string>(), error);
+  if (!p) faults_.add(where, error);
+  return p;
+}
+
+const SoundClip* JsonBinder::resolveClip(const json& v, const std::string& where) {
+  if (!v.is_string()) {
+    faults_.add(where, "expected the name of a clip, found " + describe(v));
+    return nullptr;
+  }
+  auto it = clips_.find(v.get<std::string>());
+  if (it == clips_.end()) {
+    faults_.add(where, "no clip named \"" + v.get<std::string>() + "\" in this file's \"clips\"");
+    return nullptr;
+  }
+  return it->second;
+}
+
+void JsonBinder::picture(std::string_view field, const Picture*& out) {
+  if (const json* v = value(field, "the path of a picture")) out = resolvePicture(*v, at(field));
+}
+
+void JsonBinder::pictures(std::string_view field, std::vector<const Picture*>& out,
+                          std::size_t atLeast) {
+  out.clear();
+  if (const json* v = list(field, atLeast, "a list of picture paths"))
+    for (std::size_t i = 0; i < v->size(); ++i)
+      out.push_back(resolvePicture((*v)[i], at(field, i)));
+}
+
+void JsonBinder::clip(std::string_view field, const SoundClip*& out) {
+  if (const json* v = value(field, "the name of a clip")) out = resolveClip(*v, at(field));
+}
+
+void JsonBinder::clips(std::string_view field, std::vector<const SoundClip*>& out,
+                       std::size_t atLeast) {
+  out.clear();
+  if (const json* v = list(field, atLeast, "a list of clip names"))
+    for (std::size_t i = 0; i < v->size(); ++i) out.push_back(resolveClip((*v)[i], at(field, i)));
+}
+
+void JsonBinder::text(std::string_view field, std::string& out) {
+  scene_.stateValues[std::string(field)] = &out;
+  const json* v = value(field, "a text");
+  if (!v) return;
+  if (!v->is_string())
+    faults_.add(at(field), "expected a text, found " + describe(*v));
+  else
+    out = v->get<std::string>();
+}
+
+void JsonBinder::texts(std::string_view field, std::vector<std::string>& out, std::size_t atLeast) {
+  out.clear();
+  const json* v = list(field, atLeast, "a list of texts");
+  if (!v) return;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    if (!(*v)[i].is_string()) {
+      faults_.add(at(field, i), "expected a text, found " + describe((*v)[i]));
+      out.emplace_back();
+    } else {
+      out.push_back((*v)[i].get<std::string>());
+    }
+  }
+}
+
+void JsonBinder::integer(std::string_view field, int& out) {
+  scene_.stateValues[std::string(field)] = &out;
+  const json* v = value(field, "a whole number");
+  if (!v) return;
+  if (!v->is_number_integer())
+    faults_.add(at(field), "expected a whole number, found " + describe(*v));
+  else
+    out = v->get<int>();
+}
+
+void JsonBinder::number(std::string_view field, float& out) {
+  scene_.stateValues[std::string(field)] = &out;
+  const json* v = value(field, "a number");
+  if (!v) return;
+  if (!v->is_number())
+    faults_.add(at(field), "expected a number, found " + describe(*v));
+  else
+    out = v->get<float>();
+}
+
+void JsonBinder::points(std::string_view field, std::vector<Vec2>& out, std::size_t atLeast) {
+  out.clear();
+  const json* v = list(field, atLeast, "a list of [x, y] points");
+  if (!v) return;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const json& p = (*v)[i];
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      faults_.add(at(field, i), "expected [x, y], found " + describe(p));
+      out.emplace_back();
+    } else {
+      out.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+  }
+}
+
+void JsonBinder::sameLength(std::initializer_list<std::string_view> fields) {
+  const std::string* first = nullptr;
+  std::size_t firstSize = 0;
+  for (auto f : fields) {
+    auto it = listSizes_.find(std::string(f));
+    if (it == listSizes_.end()) continue;
+    if (!first) {
+      first = &it->first;
+      firstSize = it->second;
+    } else if (it->second != firstSize) {
+      faults_.add("", class_ + "." + *first + " has " + std::to_string(firstSize) + " entries, " +
+                          it->first + " has " + std::to_string(it->second) +
+                          "; expected the same number");
+    }
+  }
+}
+
+void JsonBinder::action(std::string_view name, std::function<void()> act) {
+  actions_[std::string(name)] = std::move(act);
+}
+void JsonBinder::action(std::string_view name, std::function<void(int)> act) {
+  actions_[std::string(name)] = std::move(act);
+}
+
+void JsonBinder::state(std::string_view name, Value value) {
+  scene_.stateValues[std::string(name)] = value;
+}
+
+void JsonBinder::finish(std::vector<ActionWiring>& wirings) {
+  if (fields_.is_object())
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+      if (std::find(declared_.begin(), declared_.end(), it.key()) == declared_.end())
+        faults_.add(at(it.key()), "unknown field; " + class_ + " does not have it");
+
+  for (auto& w : wirings) {
+    auto it = actions_.find(w.action);
+    if (it == actions_.end()) {
+      std::string known;
+      for (const auto& [n, a] : actions_) known += (known.empty() ? "" : ", ") + n;
+      faults_.add(w.where, "no action \"" + w.action + "\" in " + class_ +
+                               (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+      continue;
+    }
+    std::function<void()> call;
+    if (auto* plain = std::get_if<std::function<void()>>(&it->second)) {
+      if (w.argument) {
+        faults_.add(w.where, "action \"" + w.action + "\" takes no argument; remove \"arg\"");
+        continue;
+      }
+      call = *plain;
+    } else {
+      if (!w.argument) {
+        faults_.add(w.where, "action \"" + w.action + "\" takes a whole number; add \"arg\"");
+        continue;
+      }
+      call = [act = std::get<std::function<void(int)>>(it->second), arg = *w.argument] {
+        act(arg);
+      };
+    }
+    switch (w.event) {
+      case ActionWiring::Event::Click:
+        w.node->button->onClick = std::move(call);
+        break;
+      case ActionWiring::Event::Drag:
+        w.node->drag->onDrag = std::move(call);
+        break;
+      case ActionWiring::Event::Release:
+        w.node->drag->onRelease = std::move(call);
+        break;
+    }
+  }
+}
+
+}  // namespace budaya

@@ -1,0 +1,234 @@
+#include "scene/node_builder.h"
+
+#include <algorithm>
+
+#include "platform/sound_player.h"
+#include "platform/state_animator.h"
+#include "scene/json_reader.h"
+
+namespace budaya {
+
+using nlohmann::json;
+
+void NodeBuilder::build(const json& nodes, Node& parent, const std::string& where) {
+  if (!nodes.is_array()) {
+    faults_.add(where, "expected a list of nodes, found " + describe(nodes));
+    return;
+  }
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    buildNode(nodes[i], parent, where + "[" + std::to_string(i) + "]");
+}
+
+void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& fallback) {
+  std::string where = fallback;
+  if (spec.is_object() && spec.contains("name") && spec["name"].is_string())
+    where = "node \"" + spec["name"].get<std::string>() + "\"";
+  JsonReader r(spec, where, faults_);
+  if (!spec.is_object()) return;
+  auto name = r.text("name", true);
+  auto node = std::make_unique<Node>(name.value_or(""));
+  if (name && name->empty()) r.fault("name", "expected a node name, found an empty text");
+  Node& n = parent.addChild(std::move(node));
+
+  if (auto v = r.text("tag")) n.tag = *v;
+  if (auto v = r.flag("active")) n.active = *v;
+  if (auto v = r.vec3("pos", 0)) n.position = *v;
+  if (auto v = r.scale("scale")) n.scale = *v;
+  if (auto v = r.number("rot")) n.rotation = *v;
+  auto size = r.vec2("size");
+  if (size) {
+    if (size->x < 0 || size->y < 0) r.fault("size", "expected a width and height of 0 or more");
+    n.size = *size;
+  }
+  if (auto v = r.vec2("pivot")) n.pivot = *v;
+  if (auto v = r.vec2("anchor")) n.anchor = *v;
+  if (auto v = r.number("alpha")) n.alpha = std::clamp(*v, 0.0f, 1.0f);
+  if (auto v = r.flag("cover")) n.cover = *v;
+
+  if (const json* v = r.get("image")) image(*v, n, size.has_value(), r.at("image"));
+  if (const json* v = r.get("text")) text(*v, n, r.at("text"));
+  if (const json* v = r.get("button")) button(*v, n, r.at("button"));
+  if (const json* v = r.get("drag")) drag(*v, n, r.at("drag"));
+  if (const json* v = r.get("sound")) sound(*v, n, r.at("sound"));
+  if (const json* v = r.get("animator")) animator(*v, n, r.at("animator"));
+  if (const json* v = r.get("children")) build(*v, n, r.at("children"));
+  r.finish();
+}
+
+void NodeBuilder::image(const json& spec, Node& node, bool sized, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.image = std::make_unique<ImageView>(node);
+  if (auto path = r.text("picture")) {
+    std::string error;
+    const Picture* pic = assets_.picture(*path, error);
+    if (!pic) r.fault("picture", error);
+    node.image->setPicture(pic);
+    // Without a size of its own, an image takes the natural size of its picture.
+    if (pic && !sized) node.image->setNativeSize();
+  }
+  if (auto c = r.color("color")) node.image->color = *c;
+  r.finish();
+}
+
+void NodeBuilder::text(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.text = std::make_unique<TextLabel>();
+  TextLabel& t = *node.text;
+  if (auto v = r.text("text")) t.text = *v;
+  if (auto v = r.number("size")) {
+    if (*v <= 0) r.fault("size", "expected a font size above 0");
+    t.fontSize = *v;
+  }
+  if (auto v = r.flag("bold")) t.bold = *v;
+  if (auto c = r.color("color")) t.color = *c;
+  if (auto a = r.text("align")) {
+    if (*a == "left")
+      t.align = TextLabel::Align::Left;
+    else if (*a == "center")
+      t.align = TextLabel::Align::Center;
+    else if (*a == "right")
+      t.align = TextLabel::Align::Right;
+    else
+      r.fault("align", "expected \"left\", \"center\" or \"right\", found \"" + *a + "\"");
+  }
+  r.finish();
+}
+
+void NodeBuilder::button(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.button = std::make_unique<PushButton>(node);
+  if (auto v = r.flag("interactable")) node.button->interactable = *v;
+  auto action = r.text("onClick");
+  auto arg = r.integer("arg");
+  if (action) {
+    node.button->actionName = *action;
+    wirings_.push_back({r.at("onClick"), &node, ActionWiring::Event::Click, *action, arg});
+  } else if (arg) {
+    r.fault("arg", "an argument needs an action: add \"onClick\"");
+  }
+  r.finish();
+}
+
+void NodeBuilder::drag(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.drag = std::make_unique<DragTarget>();
+  if (auto v = r.text("onDrag"))
+    wirings_.push_back({r.at("onDrag"), &node, ActionWiring::Event::Drag, *v, std::nullopt});
+  if (auto v = r.text("onRelease"))
+    wirings_.push_back({r.at("onRelease"), &node, ActionWiring::Event::Release, *v, std::nullopt});
+  r.finish();
+}
+
+void NodeBuilder::sound(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.sound = std::make_unique<SoundPlayer>(services_);
+  SoundPlayer& p = *node.sound;
+  p.name = node.name;
+  if (auto clip = r.text("clip")) {
+    auto it = clips_.find(*clip);
+    if (it == clips_.end())
+      r.fault("clip", "no clip named \"" + *clip + "\" in this file's \"clips\"");
+    else
+      p.setClip(it->second);
+  }
+  if (auto v = r.flag("loop")) p.loop = *v;
+  if (auto v = r.number("volume")) p.volume = std::clamp(*v, 0.0f, 1.0f);
+  r.finish();
+}
+
+namespace {
+
+std::optional<AnimTrack::Property> trackProperty(const std::string& s) {
+  if (s == "alpha") return AnimTrack::Property::Alpha;
+  if (s == "scale") return AnimTrack::Property::Scale;
+  if (s == "pos") return AnimTrack::Property::Position;
+  if (s == "rot") return AnimTrack::Property::Rotation;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void NodeBuilder::animator(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  node.animator = std::make_unique<StateAnimator>(node, services_);
+  StateAnimator& a = *node.animator;
+  a.name = node.name;
+  const json* states = r.get("states");
+  if (!states || !states->is_object() || states->empty()) {
+    r.fault("states", "expected an object of named states, found " +
+                          (states ? describe(*states) : std::string("nothing")));
+  } else {
+    for (auto it = states->begin(); it != states->end(); ++it) {
+      JsonReader s(it.value(), r.at("states") + "." + it.key(), faults_);
+      AnimState state;
+      state.name = it.key();
+      state.duration = std::max(0.0f, s.number("duration", true).value_or(0));
+      state.loop = s.flag("loop").value_or(false);
+      state.next = s.text("next").value_or("");
+      if (const json* tracks = s.get("tracks")) {
+        if (!tracks->is_array()) s.fault("tracks", "expected a list of tracks");
+        for (std::size_t i = 0; tracks->is_array() && i < tracks->size(); ++i) {
+          JsonReader t((*tracks)[i], s.at("tracks") + "[" + std::to_string(i) + "]", faults_);
+          AnimTrack track;
+          auto prop = t.text("property", true);
+          if (prop && !trackProperty(*prop))
+            t.fault("property",
+                    "expected \"alpha\", \"scale\", \"pos\" or \"rot\", found \"" + *prop + "\"");
+          else if (prop)
+            track.property = *trackProperty(*prop);
+          const json* keys = t.get("keys");
+          const bool single = track.property == AnimTrack::Property::Alpha ||
+                              track.property == AnimTrack::Property::Rotation;
+          if (!keys || !keys->is_array() || keys->empty()) {
+            t.fault("keys", "expected a list of [time, value] keys");
+          } else {
+            for (const json& k : *keys) {
+              const bool ok = k.is_array() && k.size() == 2 && k[0].is_number() &&
+                              (single ? k[1].is_number() : k[1].is_array() && k[1].size() == 3);
+              if (!ok) {
+                t.fault("keys", std::string("expected [time, ") + (single ? "value" : "[x, y, z]") +
+                                    "], found " + describe(k));
+                break;
+              }
+              AnimTrack::Key key{k[0].get<float>(), {}};
+              if (single)
+                key.value.x = k[1].get<float>();
+              else
+                key.value = {k[1][0].get<float>(), k[1][1].get<float>(), k[1][2].get<float>()};
+              track.keys.push_back(key);
+            }
+            std::stable_sort(track.keys.begin(), track.keys.end(),
+                             [](const auto& x, const auto& y) { return x.time < y.time; });
+          }
+          t.finish();
+          state.tracks.push_back(std::move(track));
+        }
+      }
+      s.finish();
+      a.states.push_back(std::move(state));
+    }
+  }
+  for (const auto& s : a.states)
+    if (!s.next.empty() && !a.find(s.next))
+      r.fault("states." + s.name + ".next", "no state named \"" + s.next + "\"");
+  if (const json* trig = r.get("triggers")) {
+    if (!trig->is_object()) r.fault("triggers", "expected an object of trigger -> state");
+    for (auto it = trig->begin(); trig->is_object() && it != trig->end(); ++it) {
+      if (!it.value().is_string() || !a.find(it.value().get<std::string>()))
+        r.fault("triggers." + it.key(),
+                "expected the name of one of this animator's states, "
+                "found " +
+                    describe(it.value()));
+      else
+        a.triggers[it.key()] = it.value().get<std::string>();
+    }
+  }
+  if (auto d = r.text("default")) {
+    if (!a.find(*d)) r.fault("default", "no state named \"" + *d + "\"");
+    a.defaultState = *d;
+  }
+  if (auto e = r.flag("enabled")) a.setEnabled(*e);
+  r.finish();
+}
+
+}  // namespace budaya

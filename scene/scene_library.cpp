@@ -1,0 +1,197 @@
+#include "scene/scene_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "scene/json_binder.h"
+#include "scene/json_reader.h"
+#include "scene/node_builder.h"
+#include "scene/scene_error.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace budaya {
+
+namespace {
+
+constexpr const char* kListFile = "scenes.json";
+
+std::optional<json> parse(const fs::path& file, Faults& faults) {
+  std::ifstream in(file);
+  if (!in) {
+    faults.add("", "cannot be read (" + file.string() + ")");
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return json::parse(ss.str());
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    faults.add("", "malformed JSON: " + what);
+  }
+  return std::nullopt;
+}
+
+// A stage for checking scenes at launch: nothing in it is used until a scene runs.
+class IdleStage final : public Stage {
+ public:
+  double time() const override { return 0; }
+  double deltaTime() const override { return 0; }
+  bool backPressed() const override { return false; }
+  Vec2 pointerPosition() const override { return {}; }
+  int randomRange(int low, int) override { return low; }
+  void log(const std::string&) override {}
+  void loadScene(int) override {}
+  void loadScene(const std::string&) override {}
+  void quit() override {}
+};
+
+}  // namespace
+
+SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& controllers,
+                           fs::path voices)
+    : dir_(std::move(scenesDir)),
+      controllers_(controllers),
+      assets_(dir_.parent_path(), std::move(voices)) {}
+
+void SceneLibrary::load() {
+  std::vector<std::string> messages;
+  Faults faults(kListFile);
+  auto list = parse(dir_ / kListFile, faults);
+  if (list) {
+    JsonReader r(*list, "", faults);
+    const json* scenes = r.get("scenes");
+    if (!scenes || !scenes->is_array() || scenes->empty()) {
+      r.fault("scenes",
+              "expected a list of at least one scene file (scene 0 opens the game), "
+              "found " +
+                  (scenes ? describe(*scenes) : std::string("nothing")));
+    } else {
+      for (std::size_t i = 0; i < scenes->size(); ++i) {
+        const json& f = (*scenes)[i];
+        if (!f.is_string() || assets_.checkPath(f.get<std::string>()) ||
+            f.get<std::string>().find('/') != std::string::npos)
+          r.fault("scenes[" + std::to_string(i) + "]",
+                  "expected the name of a file in the scenes folder, found " + describe(f));
+        else
+          numbered_.push_back({f.get<std::string>(), static_cast<int>(i), {}, {}, {}});
+      }
+    }
+    if (const json* named = r.get("named")) {
+      if (!named->is_object()) r.fault("named", "expected an object of name -> scene file");
+      for (auto it = named->begin(); named->is_object() && it != named->end(); ++it) {
+        const json& f = it.value();
+        if (!f.is_string() || assets_.checkPath(f.get<std::string>()) ||
+            f.get<std::string>().find('/') != std::string::npos)
+          r.fault("named." + it.key(),
+                  "expected the name of a file in the scenes folder, found " + describe(f));
+        else
+          named_[it.key()] = {f.get<std::string>(), -1, it.key(), {}, {}};
+      }
+    }
+    r.finish();
+  }
+  for (auto& m : faults.take()) messages.push_back(m);
+  for (auto& e : numbered_) read(e, messages);
+  for (auto& [name, e] : named_) read(e, messages);
+  if (!messages.empty()) throw SceneError(std::move(messages));
+}
+
+// Parses a scene file, defines its clips and builds it once to check every node and field.
+void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
+  Faults faults(e.file);
+  auto doc = parse(dir_ / e.file, faults);
+  if (doc) {
+    e.doc = std::move(*doc);
+    JsonReader r(e.doc, "", faults);
+    if (const json* clips = r.get("clips")) {
+      if (!clips->is_object()) r.fault("clips", "expected an object of named clips");
+      for (auto it = clips->begin(); clips->is_object() && it != clips->end(); ++it) {
+        JsonReader c(it.value(), "clips." + it.key(), faults);
+        std::string error;
+        const SoundClip* clip = nullptr;
+        if (auto say = c.text("say"))
+          clip = assets_.voice(it.key(), *say, error);
+        else if (auto file = c.text("file"))
+          clip = assets_.file(it.key(), *file, error);
+        else if (auto silence = c.number("silence"))
+          clip = assets_.silence(it.key(), *silence, error);
+        else if (it.value().is_object())
+          error =
+              "expected one of \"say\" (a text to speak), \"file\" (a WAV file) or "
+              "\"silence\" (seconds)";
+        if (!error.empty()) faults.add("clips." + it.key(), error);
+        if (clip) e.clips[it.key()] = clip;
+        c.finish();
+      }
+    }
+    r.get("nodes");
+    r.get("controller");
+    r.finish();
+  }
+  if (faults.empty()) {
+    try {
+      Services services;
+      SilentAudio silent;
+      services.audio = &silent;
+      IdleStage stage;
+      instantiate(e, services, stage);
+    } catch (const SceneError& err) {
+      for (const auto& m : err.messages()) messages.push_back(m);
+    }
+  }
+  for (auto& m : faults.take()) messages.push_back(m);
+}
+
+std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& services, Stage& stage) {
+  Faults faults(e.file);
+  auto scene = std::make_unique<Scene>(services, e.file, e.number, e.name);
+  NodeBuilder builder(services, assets_, e.clips, faults);
+  if (e.doc.contains("nodes"))
+    builder.build(e.doc["nodes"], scene->root(), "nodes");
+  else
+    faults.add("nodes", "missing; expected the list of the scene's nodes");
+
+  static const json none = json::object();
+  const json& controller = e.doc.contains("controller") ? e.doc["controller"] : none;
+  JsonReader section(controller, "controller", faults);
+  if (!e.doc.contains("controller")) faults.add("controller", "missing; expected {\"class\": ...}");
+  auto cls = section.text("class", e.doc.contains("controller"));
+  const json* fields = section.get("fields");
+  static const json empty = json::object();
+  if (fields && !fields->is_object()) {
+    section.fault("fields", "expected an object of controller fields, found " + describe(*fields));
+    fields = nullptr;
+  }
+  section.finish();
+  if (cls) {
+    scene->controller = controllers_.make(*cls);
+    scene->controllerClass = *cls;
+    if (!scene->controller) {
+      std::string known;
+      for (const auto& n : controllers_.names()) known += (known.empty() ? "" : ", ") + n;
+      faults.add("controller.class", "no controller class \"" + *cls + "\" (known: " + known + ")");
+    } else {
+      scene->controller->attach(stage, *scene);
+      JsonBinder binder(fields ? *fields : empty, *cls, *scene, assets_, e.clips, faults);
+      scene->controller->bind(binder);
+      binder.finish(builder.wirings());
+    }
+  }
+  if (!faults.empty()) throw SceneError(faults.take());
+  return scene;
+}
+
+std::unique_ptr<Scene> SceneLibrary::build(int number, Services& services, Stage& stage) {
+  return instantiate(numbered_.at(static_cast<std::size_t>(number)), services, stage);
+}
+
+std::unique_ptr<Scene> SceneLibrary::build(const std::string& name, Services& services,
+                                           Stage& stage) {
+  return instantiate(named_.at(name), services, stage);
+}
+
+}  // namespace budaya

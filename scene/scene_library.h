@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/game.h"
+#include "scene/asset_library.h"
+#include "scene/controller_registry.h"
+
+namespace budaya {
+
+// The scene list of a scenes folder (its scenes.json) and the scene files it names. load() reads
+// and checks every scene before the game starts, so that a broken file stops the launch with its
+// messages instead of failing in front of a child.
+class SceneLibrary final : public SceneSource {
+ public:
+  // The assets folder is the parent of the scenes folder; `voices` holds generated voice clips.
+  SceneLibrary(std::filesystem::path scenesDir, const ControllerRegistry& controllers,
+               std::filesystem::path voices);
+
+  // Throws SceneError with every fault of every file.
+  void load();
+
+  int sceneCount() const override { return static_cast<int>(numbered_.size()); }
+  bool hasNamed(const std::string& name) const override { return named_.count(name) > 0; }
+  std::unique_ptr<Scene> build(int number, Services& services, Stage& stage) override;
+  std::unique_ptr<Scene> build(const std::string& name, Services& services, Stage& stage) override;
+
+  AssetLibrary& assets() { return assets_; }
+
+ private:
+  struct Entry {
+    std::string file;
+    int number;
+    std::string name;
+    nlohmann::json doc;
+    std::map<std::string, const SoundClip*> clips;
+  };
+  void read(Entry& entry, std::vector<std::string>& messages);
+  std::unique_ptr<Scene> instantiate(const Entry& entry, Services& services, Stage& stage);
+
+  std::filesystem::path dir_;
+  const ControllerRegistry& controllers_;
+  AssetLibrary assets_;
+  std::vector<Entry> numbered_;
+  std::map<std::string, Entry> named_;
+};
+
+}  // namespace budaya

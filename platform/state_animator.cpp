@@ -43,23 +43,26 @@ void StateAnimator::play(const std::string& state) {
 }
 
 void StateAnimator::update() {
-  if (!enabled_ || !current_) return;
-  float t = static_cast<float>(services_.clock.time - startedAt_);
-  const AnimState& s = *current_;
-  if (s.loop && s.duration > 0) {
-    t = std::fmod(t, s.duration);
-  } else if (t >= s.duration) {
-    apply(s, s.duration);
-    if (!s.next.empty() && s.next != s.name) {
-      // The next state starts where this one ended, not at the frame that noticed it.
-      const double endedAt = startedAt_ + s.duration;
-      current_ = find(s.next);
-      startedAt_ = endedAt;
-      if (current_) update();
+  if (!enabled_) return;
+  // A chain of states that end at once must not spin: each state is entered at most once here.
+  for (std::size_t hops = 0; current_ && hops <= states.size(); ++hops) {
+    const AnimState& s = *current_;
+    float t = static_cast<float>(services_.clock.time - startedAt_);
+    if (s.loop && s.duration > 0) {
+      apply(s, std::fmod(t, s.duration));
+      return;
     }
-    return;
+    if (t < s.duration) {
+      apply(s, t);
+      return;
+    }
+    apply(s, s.duration);
+    const AnimState* next = s.next.empty() ? nullptr : find(s.next);
+    if (!next || next == &s) return;
+    // The next state starts where this one ended, not at the frame that noticed it.
+    startedAt_ += s.duration;
+    current_ = next;
   }
-  apply(s, t);
 }
 
 namespace {

@@ -76,8 +76,7 @@ class Session {
   // The grid of the fixed step, plus the moments the script names.
   double nextFrame(const std::vector<Command>& commands, std::size_t next) const {
     const double now = game_.time();
-    const double step = game_.stepSeconds();
-    double t = (std::floor(now / step + 1e-6) + 1) * step;
+    double t = game_.nextStepTime();
     if (next < commands.size() && commands[next].time > now + kEpsilon)
       t = std::min(t, commands[next].time);
     for (const auto& p : pending_)

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/node.h"
-
 namespace budaya {
 
 HeadlessGame::HeadlessGame(SceneSource& scenes, GameEvents& events, std::uint32_t seed, double fps)
@@ -12,40 +10,23 @@ HeadlessGame::HeadlessGame(SceneSource& scenes, GameEvents& events, std::uint32_
 }
 
 void HeadlessGame::frame(double delta) {
-  InputFrame input = std::move(next_);
-  next_ = {};
-  game_.frame(delta, input);
+  game_.frame(delta, input_.poll());
+}
+
+// Frame times stay on the grid of the step, so that they do not drift over a long run.
+double HeadlessGame::nextStepTime() const {
+  return (std::floor(game_.time() / step_ + 1e-6) + 1) * step_;
 }
 
 void HeadlessGame::step() {
-  // Frame times stay on the grid of the step, so that they do not drift over a long run.
-  const double now = game_.time();
-  const double next = (std::floor(now / step_ + 1e-6) + 1) * step_;
-  frame(next - now);
+  frame(nextStepTime() - game_.time());
 }
 
 void HeadlessGame::advanceTo(double time) {
   while (!game_.quitting() && game_.time() < time - 1e-9) {
-    const double now = game_.time();
-    const double next = (std::floor(now / step_ + 1e-6) + 1) * step_;
-    frame((next > time + 1e-9 ? time : next) - now);
+    const double next = nextStepTime();
+    frame((next > time + 1e-9 ? time : next) - game_.time());
   }
-}
-
-void HeadlessGame::press(Vec2 p) {
-  next_.pointer.push_back({PointerEvent::Kind::Press, p});
-}
-void HeadlessGame::move(Vec2 p) {
-  next_.pointer.push_back({PointerEvent::Kind::Move, p});
-}
-void HeadlessGame::release(Vec2 p) {
-  next_.pointer.push_back({PointerEvent::Kind::Release, p});
-}
-
-void HeadlessGame::tap(const Node& node) {
-  const Vec2 p = node.screenCentre();
-  press(p);
-  release(p);
 }
 
 }  // namespace budaya

@@ -4,6 +4,7 @@
 
 #include "platform/game.h"
 #include "platform/headless/recording_audio.h"
+#include "platform/headless/scripted_input.h"
 
 namespace budaya {
 
@@ -20,25 +21,27 @@ class HeadlessGame {
   void step();
 
   // Input for the next frame.
-  void press(Vec2 pixels);
-  void move(Vec2 pixels);
-  void release(Vec2 pixels);
-  void back() { next_.back = true; }
+  void press(Vec2 pixels) { input_.press(pixels); }
+  void move(Vec2 pixels) { input_.move(pixels); }
+  void release(Vec2 pixels) { input_.release(pixels); }
+  void back() { input_.back(); }
   // A press and a release at the centre of the node on screen, in the next frame.
-  void tap(const Node& node);
+  void tap(const Node& node) { input_.tap(node); }
 
   Game& game() { return game_; }
   Scene& scene() { return game_.scene(); }
   RecordingAudio& audio() { return audio_; }
   double time() const { return game_.time(); }
   double stepSeconds() const { return step_; }
+  // The time of the next frame on the grid of the fixed step.
+  double nextStepTime() const;
 
  private:
   void frame(double delta);
   RecordingAudio audio_;
   Game game_;
   double step_;
-  InputFrame next_;
+  ScriptedInput input_;
 };
 
 }  // namespace budaya

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and playing budaya need.
+# Safe to run again: when everything is already there it only checks and returns.
+set -euo pipefail
+
+# What the build and the tests need now.
+BUILD_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+)
+# What the window front end, the voices and the screenshots need.
+FRONTEND_PACKAGES=(
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  espeak-ng sox fonts-comic-neue xvfb xauth
+)
+# Missing one of these is not fatal: the build picks the Makefile generator instead.
+OPTIONAL_PACKAGES=(ninja-build)
+
+say() { printf 'setup: %s\n' "$*" >&2; }
+
+installed() {
+  [[ "$(dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null)" == ii* ]]
+}
+
+# Packages that the package lists do not offer are remembered for a day, so that a
+# machine whose lists lack one does not run apt-get update on every call.
+cache_dir="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/budaya"
+unavailable_file="$cache_dir/unavailable-packages"
+recently_unavailable() {
+  [[ -f "$unavailable_file" ]] || return 1
+  [[ -n "$(find "$unavailable_file" -mmin -1440 2>/dev/null)" ]] || return 1
+  grep -qxF "$1" "$unavailable_file"
+}
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  say "this is not a Debian-like system (no dpkg/apt-get); install these yourself:"
+  say "  ${BUILD_PACKAGES[*]} ${FRONTEND_PACKAGES[*]}"
+  exit 0
+fi
+
+missing=()
+for p in "${BUILD_PACKAGES[@]}" "${FRONTEND_PACKAGES[@]}"; do
+  installed "$p" || recently_unavailable "$p" || missing+=("$p")
+done
+if ((${#missing[@]} == 0)); then
+  say "all packages present"
+  exit 0
+fi
+
+if [[ "$(id -u)" -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+  [[ -t 0 ]] || as_root=(sudo -n)
+else
+  say "missing packages (${missing[*]}) and not root, and there is no sudo"
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt_opts=(-y -q -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold)
+
+say "missing: ${missing[*]}"
+say "apt-get update"
+"${as_root[@]}" apt-get update -q </dev/null
+
+available=()
+unavailable=()
+for p in "${missing[@]}"; do
+  candidate="$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ {print $2; exit}')"
+  if [[ -n "$candidate" && "$candidate" != "(none)" ]]; then
+    available+=("$p")
+  else
+    unavailable+=("$p")
+  fi
+done
+
+if ((${#unavailable[@]} > 0)); then
+  for p in "${unavailable[@]}"; do say "warning: no package named $p here; skipping it"; done
+  mkdir -p "$cache_dir" 2>/dev/null && printf '%s\n' "${unavailable[@]}" >"$unavailable_file" || true
+else
+  rm -f "$unavailable_file" 2>/dev/null || true
+fi
+
+if ((${#available[@]} > 0)); then
+  say "apt-get install ${available[*]}"
+  "${as_root[@]}" apt-get install "${apt_opts[@]}" --no-install-recommends "${available[@]}" </dev/null
+fi
+
+# The build cannot go on without its compilers and libraries.
+fatal=0
+for p in "${BUILD_PACKAGES[@]}"; do
+  installed "$p" && continue
+  [[ " ${OPTIONAL_PACKAGES[*]} " == *" $p "* ]] && continue
+  say "error: $p is needed to build and could not be installed"
+  fatal=1
+done
+exit "$fatal"

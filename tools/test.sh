@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, then builds and runs every test twice,
+# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Exits non-zero on any build error, failed test or sanitizer report.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$ROOT"
+
+bash tools/setup.sh
+
+run_ctest() {
+  local dir="$1"
+  echo "== test $dir" >&2
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$(ncpu)"
+}
+
+# Plain build: warnings are errors, and the benchmarks must build too.
+configure_and_build build all \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=ON
+run_ctest build
+
+# Sanitized build. Warnings are already held to account by the plain build; the extra
+# ones GCC raises under -fsanitize are not made fatal here.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+configure_and_build build-asan all \
+  -DCMAKE_BUILD_TYPE=Debug -DBUDAYA_SANITIZE=ON -DBUDAYA_WERROR=OFF -DBUDAYA_BENCH=OFF
+run_ctest build-asan
+
+echo "== all tests passed, plain and sanitized" >&2

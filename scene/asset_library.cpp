@@ -30,8 +30,11 @@ std::string readHead(const fs::path& file, std::size_t bytes) {
   return s;
 }
 
+// A number of an SVG attribute: "12", "12.5", "12." or ".5" (a lone "." is none).
+const std::string kSvgNumber = "([0-9]+\\.?[0-9]*|\\.[0-9]+)";
+
 std::optional<float> svgLength(const std::string& tag, const std::string& attribute) {
-  const std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+  const std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*" + kSvgNumber + "\\s*(px)?\\s*[\"']");
   std::smatch m;
   if (!std::regex_search(tag, m, re)) return std::nullopt;
   return std::stof(m[1].str());
@@ -52,8 +55,8 @@ std::optional<std::pair<float, float>> pictureSize(const fs::path& file) {
   auto w = svgLength(tag, "width"), h = svgLength(tag, "height");
   if (w && h && *w > 0 && *h > 0) return std::pair{*w, *h};
   std::smatch m;
-  static const std::regex viewBox(
-      "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+  static const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+" +
+                                  kSvgNumber + "[\\s,]+" + kSvgNumber);
   if (std::regex_search(tag, m, viewBox)) {
     const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
     if (vw > 0 && vh > 0) return std::pair{vw, vh};
@@ -76,6 +79,9 @@ std::optional<double> wavLength(const fs::path& file) {
     if (id == "fmt ") {
       unsigned char fmt[16];
       if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return std::nullopt;
+      // Samples as they are: integers (1), floats (3) or either in an extensible header.
+      const std::uint16_t format = le16(fmt);
+      if (format != 1 && format != 3 && format != 0xFFFE) return std::nullopt;
       rate = le32(fmt + 4);
       blockAlign = le16(fmt + 12);
       in.seekg(size - 16 + (size & 1), std::ios::cur);

@@ -71,12 +71,13 @@ const json* JsonBinder::list(std::string_view field, std::size_t atLeast, const 
     faults_.add(at(field), std::string("expected ") + expected + ", found " + describe(*v));
     return nullptr;
   }
-  listSizes_[std::string(field)] = v->size();
   if (v->size() < atLeast) {
     faults_.add(at(field), "has " + std::to_string(v->size()) + " entries, expected at least " +
                                std::to_string(atLeast));
     return nullptr;
   }
+  // Only a list long enough is compared with its parallel lists: a short one has its message.
+  listSizes_[std::string(field)] = v->size();
   return v;
 }
 
@@ -298,9 +299,9 @@ void JsonBinder::sameLength(std::initializer_list<std::string_view> fields) {
       first = &it->first;
       firstSize = it->second;
     } else if (it->second != firstSize) {
-      faults_.add("", class_ + "." + *first + " has " + std::to_string(firstSize) + " entries, " +
-                          it->first + " has " + std::to_string(it->second) +
-                          "; expected the same number");
+      faults_.add(at(it->first), "has " + std::to_string(it->second) + " entries but " +
+                                     at(*first) + " has " + std::to_string(firstSize) +
+                                     "; expected the same number, the lists go entry by entry");
     }
   }
 }
@@ -317,10 +318,14 @@ void JsonBinder::state(std::string_view name, Value value) {
 }
 
 void JsonBinder::finish(std::vector<ActionWiring>& wirings) {
-  if (fields_.is_object())
+  if (fields_.is_object()) {
+    std::string known;
+    for (const auto& d : declared_) known += (known.empty() ? "" : ", ") + d;
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
       if (std::find(declared_.begin(), declared_.end(), it.key()) == declared_.end())
-        faults_.add(at(it.key()), "unknown field; " + class_ + " does not have it");
+        faults_.add(at(it.key()), "unknown field; " + class_ +
+                                      (known.empty() ? " has no fields" : " has " + known));
+  }
 
   for (auto& w : wirings) {
     auto it = actions_.find(w.action);

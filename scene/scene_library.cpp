@@ -35,6 +35,13 @@ std::optional<json> parse(const fs::path& file, Faults& faults) {
   return std::nullopt;
 }
 
+// "assets/scenes/", "assets/scenes" and "." name a folder the same way; the assets folder is the
+// parent of the last one.
+fs::path folder(const fs::path& p) {
+  fs::path f = fs::absolute(p).lexically_normal();
+  return f.has_filename() ? f : f.parent_path();
+}
+
 // A stage for checking scenes at launch: nothing in it is used until a scene runs.
 class IdleStage final : public Stage {
  public:
@@ -53,7 +60,7 @@ class IdleStage final : public Stage {
 
 SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& controllers,
                            fs::path voices)
-    : dir_(std::move(scenesDir)),
+    : dir_(folder(scenesDir)),
       controllers_(controllers),
       assets_(dir_.parent_path(), std::move(voices)) {}
 
@@ -61,6 +68,11 @@ void SceneLibrary::load() {
   std::vector<std::string> messages;
   Faults faults(kListFile);
   auto list = parse(dir_ / kListFile, faults);
+  // A file of the scenes folder itself, and no link out of the assets folder.
+  auto inScenesFolder = [&](const json& f) {
+    return f.is_string() && f.get<std::string>().find('/') == std::string::npos &&
+           !assets_.checkPath((dir_.filename() / f.get<std::string>()).string());
+  };
   if (list) {
     JsonReader r(*list, "", faults);
     const json* scenes = r.get("scenes");
@@ -72,8 +84,7 @@ void SceneLibrary::load() {
     } else {
       for (std::size_t i = 0; i < scenes->size(); ++i) {
         const json& f = (*scenes)[i];
-        if (!f.is_string() || assets_.checkPath(f.get<std::string>()) ||
-            f.get<std::string>().find('/') != std::string::npos)
+        if (!inScenesFolder(f))
           r.fault("scenes[" + std::to_string(i) + "]",
                   "expected the name of a file in the scenes folder, found " + describe(f));
         else
@@ -84,8 +95,7 @@ void SceneLibrary::load() {
       if (!named->is_object()) r.fault("named", "expected an object of name -> scene file");
       for (auto it = named->begin(); named->is_object() && it != named->end(); ++it) {
         const json& f = it.value();
-        if (!f.is_string() || assets_.checkPath(f.get<std::string>()) ||
-            f.get<std::string>().find('/') != std::string::npos)
+        if (!inScenesFolder(f))
           r.fault("named." + it.key(),
                   "expected the name of a file in the scenes folder, found " + describe(f));
         else
@@ -119,12 +129,13 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
           clip = assets_.file(it.key(), *file, error);
         else if (auto silence = c.number("silence"))
           clip = assets_.silence(it.key(), *silence, error);
-        else if (it.value().is_object())
+        else if (it.value().is_object() && !c.has("say") && !c.has("file") && !c.has("silence"))
           error =
               "expected one of \"say\" (a text to speak), \"file\" (a WAV file) or "
               "\"silence\" (seconds)";
         if (!error.empty()) faults.add("clips." + it.key(), error);
-        if (clip) e.clips[it.key()] = clip;
+        // A clip that has its message stays known, so that its players do not add another.
+        e.clips[it.key()] = clip;
         c.finish();
       }
     }
@@ -132,7 +143,9 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
     r.get("controller");
     r.finish();
   }
-  if (faults.empty()) {
+  for (auto& m : faults.take()) messages.push_back(m);
+  // The nodes and fields are checked even when the file has other faults: every one is reported.
+  if (e.doc.is_object()) {
     try {
       Services services;
       SilentAudio silent;
@@ -143,7 +156,6 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
       for (const auto& m : err.messages()) messages.push_back(m);
     }
   }
-  for (auto& m : faults.take()) messages.push_back(m);
 }
 
 std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& services, Stage& stage) {

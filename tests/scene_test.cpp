@@ -1,0 +1,634 @@
+// Scene files are checked when the game launches. A file with a fault is refused with one message
+// per fault, naming the file, the field and what was expected; good files load.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/lib/controllers.h"
+#include "platform/controller.h"
+#include "platform/node.h"
+#include "platform/services.h"
+#include "platform/stage.h"
+#include "platform/state_animator.h"
+#include "scene/asset_library.h"
+#include "scene/scene_error.h"
+#include "scene/scene_library.h"
+
+namespace budaya {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A quiz: four answer buttons with a text and a picture each, a screen animator and a greeting.
+class Kuis final : public Controller {
+ public:
+  void bind(Binder& b) override {
+    b.nodes("Tombol", tombol, 4, Binder::Button);
+    b.texts("Jawaban", jawaban, 4);
+    b.pictures("Gambar", gambar, 4);
+    b.sameLength({"Tombol", "Jawaban", "Gambar"});
+    b.animator("Layar", layar, {"Masuk"}, {"Diam"});
+    b.clip("Salam", salam);
+    b.action("Jawab", [this](int n) { dijawab.push_back(n); });
+  }
+
+  std::vector<Node*> tombol;
+  std::vector<std::string> jawaban;
+  std::vector<const Picture*> gambar;
+  StateAnimator* layar = nullptr;
+  const SoundClip* salam = nullptr;
+  std::vector<int> dijawab;
+};
+
+const ControllerRegistry& registry() {
+  static const ControllerRegistry r = [] {
+    ControllerRegistry r;
+    registerFixtureControllers(r);
+    r.add<Kuis>("Kuis");
+    return r;
+  }();
+  return r;
+}
+
+json kuisScene() {
+  json nodes = json::array();
+  json tombol = json::array();
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "Tombol_" + std::to_string(i);
+    nodes.push_back(
+        {{"name", name}, {"size", {100, 100}}, {"button", {{"onClick", "Jawab"}, {"arg", i}}}});
+    tombol.push_back(name);
+  }
+  nodes.push_back({{"name", "Layar"},
+                   {"animator",
+                    {{"default", "Diam"},
+                     {"states", {{"Diam", {{"duration", 0}}}}},
+                     {"triggers", {{"Masuk", "Diam"}}}}}});
+  nodes.push_back({{"name", "Polos"}});
+  const std::string kotak = "pictures/kotak.svg";
+  return {{"clips", {{"gong", {{"file", "sounds/gong.wav"}}}}},
+          {"nodes", nodes},
+          {"controller",
+           {{"class", "Kuis"},
+            {"fields",
+             {{"Tombol", tombol},
+              {"Jawaban", {"wayang", "batik", "angklung", "keris"}},
+              {"Gambar", {kotak, kotak, kotak, kotak}},
+              {"Layar", "Layar"},
+              {"Salam", "gong"}}}}}};
+}
+
+// A RIFF WAVE file of PCM samples (all zero); `extra` goes between the fmt and data chunks.
+std::string wav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits,
+                std::uint32_t dataBytes, std::uint16_t format = 1, const std::string& extra = "") {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    return s;
+  };
+  const std::uint16_t block = channels * bits / 8;
+  const std::string fmt = "fmt " + le(16, 4) + le(format, 2) + le(channels, 2) + le(rate, 4) +
+                          le(rate * block, 4) + le(block, 2) + le(bits, 2);
+  const std::string data = "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
+  const std::string body = "WAVE" + fmt + extra + data;
+  return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path uniqueTempDir() {
+  static int count = 0;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = "budaya-scene-test-" + std::to_string(getpid()) + "-" +
+                     std::to_string(++count) + "-" + (test ? test->name() : "");
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const fs::path dir = fs::temp_directory_path() / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// A copy of the fixture assets, plus the quiz scene and its WAV clip, that a test may change.
+// Scene files are edited as JSON and written back when the folder is loaded.
+class SceneFolder {
+ public:
+  SceneFolder() : root_(uniqueTempDir()) {
+    fs::copy(fs::path(BUDAYA_FIXTURES_DIR) / "assets", assets(), fs::copy_options::recursive);
+    writeFile(assets() / "sounds" / "gong.wav", wav(8000, 1, 16, 8000));  // 0.5 s
+    docs_["kuis.json"] = kuisScene();
+    doc("scenes.json")["scenes"].push_back("kuis.json");
+  }
+  ~SceneFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path root() const { return root_; }
+  fs::path assets() const { return root_ / "assets"; }
+  fs::path scenes() const { return assets() / "scenes"; }
+
+  json& doc(const std::string& file) {
+    auto it = docs_.find(file);
+    if (it == docs_.end()) it = docs_.emplace(file, json::parse(readFile(scenes() / file))).first;
+    return it->second;
+  }
+  // The node of that name anywhere in the file's tree.
+  json& node(const std::string& file, const std::string& name) {
+    json* found = find(doc(file)["nodes"], name);
+    if (!found) throw std::runtime_error("no node " + name + " in " + file);
+    return *found;
+  }
+  json& fields(const std::string& file) { return doc(file)["controller"]["fields"]; }
+  // Replaces a scene file with text that need not be JSON.
+  void writeRaw(const std::string& file, const std::string& text) {
+    docs_.erase(file);
+    writeFile(scenes() / file, text);
+  }
+
+  void save() {
+    for (const auto& [file, d] : docs_) writeFile(scenes() / file, d.dump(2));
+  }
+  // The messages of loading the folder: none when every file is good.
+  std::vector<std::string> load(const fs::path& scenesDir = {}) {
+    save();
+    SceneLibrary library(scenesDir.empty() ? scenes() : scenesDir, registry(), root_ / "voices");
+    try {
+      library.load();
+    } catch (const SceneError& e) {
+      return e.messages();
+    }
+    return {};
+  }
+
+ private:
+  static json* find(json& nodes, const std::string& name) {
+    for (json& n : nodes) {
+      if (n.value("name", "") == name) return &n;
+      if (n.contains("children"))
+        if (json* c = find(n["children"], name)) return c;
+    }
+    return nullptr;
+  }
+
+  fs::path root_;
+  std::map<std::string, json> docs_;
+};
+
+std::string joined(const std::vector<std::string>& messages) {
+  std::string all;
+  for (const auto& m : messages) all += "\n  " + m;
+  return all;
+}
+
+bool containsAll(const std::string& message, const std::vector<std::string>& parts) {
+  for (const auto& p : parts)
+    if (message.find(p) == std::string::npos) return false;
+  return true;
+}
+
+// A stage that nothing in these tests drives.
+class StillStage final : public Stage {
+ public:
+  double time() const override { return 0; }
+  double deltaTime() const override { return 0; }
+  bool backPressed() const override { return false; }
+  Vec2 pointerPosition() const override { return {}; }
+  int randomRange(int low, int) override { return low; }
+  void log(const std::string&) override {}
+  void loadScene(int) override {}
+  void loadScene(const std::string&) override {}
+  void quit() override {}
+};
+
+// ---- Good files ------------------------------------------------------------------------------
+
+TEST(SceneLoad, GoodFolderLoadsAndFillsTheControllerFields) {
+  SceneFolder folder;
+  folder.save();
+  SceneLibrary library(folder.scenes(), registry(), folder.root() / "voices");
+  ASSERT_NO_THROW(library.load());
+  EXPECT_EQ(library.sceneCount(), 3);
+  EXPECT_TRUE(library.hasNamed("Story"));
+
+  Services services;
+  SilentAudio silent;
+  services.audio = &silent;
+  StillStage stage;
+  auto scene = library.build(2, services, stage);
+  auto* kuis = dynamic_cast<Kuis*>(scene->controller.get());
+  ASSERT_NE(kuis, nullptr);
+  ASSERT_EQ(kuis->tombol.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(kuis->tombol[i], nullptr);
+    EXPECT_EQ(kuis->tombol[i]->name, "Tombol_" + std::to_string(i));
+  }
+  EXPECT_EQ(kuis->jawaban, (std::vector<std::string>{"wayang", "batik", "angklung", "keris"}));
+  ASSERT_EQ(kuis->gambar.size(), 4u);
+  ASSERT_NE(kuis->gambar[3], nullptr);
+  EXPECT_EQ(kuis->gambar[3]->width, 200);  // kotak.svg is 200 x 120
+  EXPECT_EQ(kuis->gambar[3]->height, 120);
+  ASSERT_NE(kuis->layar, nullptr);
+  ASSERT_NE(kuis->salam, nullptr);
+  EXPECT_DOUBLE_EQ(kuis->salam->length, 0.5);
+
+  // Each button calls the action with its own argument.
+  kuis->tombol[2]->button->onClick();
+  kuis->tombol[0]->button->onClick();
+  EXPECT_EQ(kuis->dijawab, (std::vector<int>{2, 0}));
+}
+
+TEST(SceneLoad, ScenesFolderMayBeNamedWithATrailingSlashOrRelatively) {
+  SceneFolder folder;
+  EXPECT_EQ(folder.load(folder.scenes().string() + "/"), std::vector<std::string>{});
+
+  const fs::path here = fs::current_path();
+  fs::current_path(folder.scenes());
+  const auto messages = folder.load(".");
+  fs::current_path(here);
+  EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+// ---- One fault, one message ------------------------------------------------------------------
+
+struct FaultCase {
+  std::string label;
+  std::function<void(SceneFolder&)> mutate;
+  std::vector<std::string> message;  // all found in the one message
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class SceneFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SceneFault, IsRefusedWithOneMessageNamingFileFieldAndExpectation) {
+  SceneFolder folder;
+  GetParam().mutate(folder);
+  const auto messages = folder.load();
+  ASSERT_EQ(messages.size(), 1u) << joined(messages);
+  EXPECT_TRUE(containsAll(messages[0], GetParam().message)) << messages[0];
+}
+
+const std::string kAwal = "awal.json";
+const std::string kKuis = "kuis.json";
+
+// A link inside the assets folder to `target`, a copy of kotak.svg or a folder holding one,
+// outside it.
+void linkOut(SceneFolder& f, const fs::path& link, const fs::path& target) {
+  writeFile(f.root() / "luar" / "kotak.svg", readFile(f.assets() / "pictures" / "kotak.svg"));
+  fs::create_symlink(f.root() / target, f.assets() / link);
+}
+
+const FaultCase kFaults[] = {
+    // The file itself
+    {"MalformedJson",
+     [](SceneFolder& f) {
+       f.writeRaw(kAwal, "{\n  \"nodes\": [\n    {\"name\": \"Benda\",}\n  ]\n}\n");
+     },
+     {"awal.json: ", "malformed JSON", "line 3, column"}},
+    {"SceneListEmpty",
+     [](SceneFolder& f) { f.doc("scenes.json")["scenes"] = json::array(); },
+     {"scenes.json: scenes: ", "expected a list of at least one scene file"}},
+    {"SceneFileMissing",
+     [](SceneFolder& f) { f.doc("scenes.json")["scenes"][1] = "hilang.json"; },
+     {"hilang.json: ", "cannot be read"}},
+    {"SceneFileOutsideScenesFolder",
+     [](SceneFolder& f) { f.doc("scenes.json")["scenes"][1] = "../kedua.json"; },
+     {"scenes.json: scenes[1]: ", "expected the name of a file in the scenes folder"}},
+    {"SceneFileLinkLeavingAssets",
+     [](SceneFolder& f) {
+       fs::copy_file(f.scenes() / "kedua.json", f.root() / "luar.json");
+       fs::create_symlink(f.root() / "luar.json", f.scenes() / "luar.json");
+       f.doc("scenes.json")["scenes"][1] = "luar.json";
+     },
+     {"scenes.json: scenes[1]: ", "expected the name of a file in the scenes folder"}},
+    {"UnknownTopLevelKey",
+     [](SceneFolder& f) { f.doc(kAwal)["judul"] = "Awal"; },
+     {"awal.json: judul: ", "unknown key"}},
+
+    // Nodes
+    {"UnknownNodeKey",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["warna"] = "#ff0000"; },
+     {"awal.json: node \"Benda\".warna: ", "unknown key"}},
+    {"NodeValueOfWrongType",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["pos"] = "tengah"; },
+     {"awal.json: node \"Benda\".pos: ", "expected [x, y] or [x, y, z]", "\"tengah\""}},
+    {"ButtonActionUnknown",
+     [](SceneFolder& f) { f.node(kAwal, "Tombol_Cerita")["button"]["onClick"] = "Ceritaa"; },
+     {"awal.json: node \"Tombol_Cerita\".button.onClick: ", "no action \"Ceritaa\" in FixtureScene",
+      "(it has Cerita, Keluar"}},
+    {"DragActionUnknown",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["drag"]["onRelease"] = "Jatuh"; },
+     {"awal.json: node \"Benda\".drag.onRelease: ", "no action \"Jatuh\""}},
+    {"NumberActionWithoutArg",
+     [](SceneFolder& f) { f.node(kAwal, "Tombol_Satu")["button"].erase("arg"); },
+     {"awal.json: node \"Tombol_Satu\".button.onClick: ", "\"Pilih\" takes a whole number",
+      "add \"arg\""}},
+    {"PlainActionWithArg",
+     [](SceneFolder& f) { f.node(kAwal, "Tombol_Cerita")["button"]["arg"] = 2; },
+     {"awal.json: node \"Tombol_Cerita\".button.onClick: ", "\"Cerita\" takes no argument"}},
+    {"AnimatorDefaultUnknown",
+     [](SceneFolder& f) { f.node(kAwal, "transition")["animator"]["default"] = "Diam"; },
+     {"awal.json: node \"transition\".animator.default: ", "no state named \"Diam\""}},
+
+    // Pictures
+    {"PictureFileMissing",
+     [](SceneFolder& f) {
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/hilang.svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "\"pictures/hilang.svg\" does not exist"}},
+    {"PictureFieldFileMissing",
+     [](SceneFolder& f) { f.fields(kKuis)["Gambar"][1] = "pictures/hilang.svg"; },
+     {"kuis.json: Kuis.Gambar[1]: ", "\"pictures/hilang.svg\" does not exist"}},
+    {"PictureNotAPicture",
+     [](SceneFolder& f) {
+       writeFile(f.assets() / "pictures" / "catatan.svg", "bukan gambar");
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/catatan.svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "neither an SVG with a size nor a PNG"}},
+    {"PictureLeavingAssets",
+     [](SceneFolder& f) { f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "../x.svg"; },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "\"../x.svg\" leaves the assets folder"}},
+    {"PictureAbsolute",
+     [](SceneFolder& f) { f.fields(kKuis)["Gambar"][0] = "/etc/passwd"; },
+     {"kuis.json: Kuis.Gambar[0]: ", "\"/etc/passwd\" is not a relative path under the assets"}},
+    {"PictureLinkLeavingAssets",
+     [](SceneFolder& f) {
+       linkOut(f, "pictures/luar.svg", "luar/kotak.svg");
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/luar.svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ",
+      "\"pictures/luar.svg\" leaves the assets folder"}},
+    {"PictureFolderLinkLeavingAssets",
+     [](SceneFolder& f) {
+       linkOut(f, "gambar", "luar");
+       f.fields(kKuis)["Gambar"][2] = "gambar/kotak.svg";
+     },
+     {"kuis.json: Kuis.Gambar[2]: ", "\"gambar/kotak.svg\" leaves the assets folder"}},
+
+    // Clips
+    {"ClipFileMissing",
+     [](SceneFolder& f) { f.doc(kKuis)["clips"]["gong"]["file"] = "sounds/hilang.wav"; },
+     {"kuis.json: clips.gong: ", "clip file \"sounds/hilang.wav\" does not exist"}},
+    {"ClipFileNotWav",
+     [](SceneFolder& f) { f.doc(kKuis)["clips"]["gong"]["file"] = "pictures/kotak.svg"; },
+     {"kuis.json: clips.gong: ", "\"pictures/kotak.svg\" is not a PCM WAV file"}},
+    {"ClipFileLeavingAssets",
+     [](SceneFolder& f) { f.doc(kKuis)["clips"]["gong"]["file"] = "../gong.wav"; },
+     {"kuis.json: clips.gong: ", "\"../gong.wav\" leaves the assets folder"}},
+    {"ClipWithoutSource",
+     [](SceneFolder& f) { f.doc(kKuis)["clips"]["gong"] = json::object(); },
+     {"kuis.json: clips.gong: ", "expected one of \"say\"", "\"file\"", "\"silence\""}},
+    {"ClipSourceOfWrongType",
+     [](SceneFolder& f) {
+       f.doc(kKuis)["clips"]["gong"] = {{"say", 5}};
+     },
+     {"kuis.json: clips.gong.say: ", "expected a text, found the number 5"}},
+    {"SoundClipNotInFile",
+     [](SceneFolder& f) { f.node(kAwal, "Sound_BGM")["sound"]["clip"] = "hilang"; },
+     {"awal.json: node \"Sound_BGM\".sound.clip: ",
+      "no clip named \"hilang\" in this file's \"clips\""}},
+    {"ClipFieldNotInFile",
+     [](SceneFolder& f) { f.fields(kKuis)["Salam"] = "hilang"; },
+     {"kuis.json: Kuis.Salam: ", "no clip named \"hilang\" in this file's \"clips\""}},
+
+    // The controller section
+    {"UnknownControllerClass",
+     [](SceneFolder& f) { f.doc(kAwal)["controller"]["class"] = "Adegan"; },
+     {"awal.json: controller.class: ", "no controller class \"Adegan\"", "known: FixtureScene"}},
+    {"UnknownField",
+     [](SceneFolder& f) { f.fields(kAwal)["Bendaa"] = "Benda"; },
+     {"awal.json: FixtureScene.Bendaa: ", "unknown field",
+      "FixtureScene has transition, Sound_BGM"}},
+    {"FieldMissing",
+     [](SceneFolder& f) { f.fields(kAwal).erase("leadIn"); },
+     {"awal.json: FixtureScene.leadIn: ", "missing; expected a number"}},
+    {"FieldOfWrongType",
+     [](SceneFolder& f) { f.fields(kAwal)["leadIn"] = "tiga"; },
+     {"awal.json: FixtureScene.leadIn: ", "expected a number, found the text \"tiga\""}},
+    {"FieldNodeMissing",
+     [](SceneFolder& f) { f.fields(kAwal)["Benda"] = "Hilang"; },
+     {"awal.json: FixtureScene.Benda: ", "no node named \"Hilang\""}},
+    {"FieldNodeNameTwice",
+     [](SceneFolder& f) { f.node(kAwal, "Tombol_Musik")["name"] = "Benda"; },
+     {"awal.json: FixtureScene.Benda: ", "2 nodes are named \"Benda\"", "expected exactly one"}},
+    {"FieldNeedsSoundPlayer",
+     [](SceneFolder& f) { f.fields(kAwal)["Sound_BGM"] = "Benda"; },
+     {"awal.json: FixtureScene.Sound_BGM: ", "node \"Benda\"",
+      "expected a node with a sound player"}},
+    {"FieldNeedsAnimator",
+     [](SceneFolder& f) { f.fields(kAwal)["transition"] = "Panel"; },
+     {"awal.json: FixtureScene.transition: ", "node \"Panel\"",
+      "expected a node with an animator"}},
+    {"ListEntryNeedsButton",
+     [](SceneFolder& f) { f.fields(kKuis)["Tombol"][2] = "Polos"; },
+     {"kuis.json: Kuis.Tombol[2]: ", "node \"Polos\"", "expected a node with a button"}},
+    {"AnimatorLacksTrigger",
+     [](SceneFolder& f) {
+       f.node(kAwal, "transition")["animator"]["triggers"] = {{"Mulai", "FadeOut"}};
+     },
+     {"awal.json: FixtureScene.transition: ", "no trigger \"Start\""}},
+    {"AnimatorLacksState",
+     [](SceneFolder& f) {
+       f.node(kKuis, "Layar")["animator"] = {{"default", "Buka"},
+                                             {"states", {{"Buka", {{"duration", 0}}}}},
+                                             {"triggers", {{"Masuk", "Buka"}}}};
+     },
+     {"kuis.json: Kuis.Layar: ", "no state \"Diam\""}},
+    {"NodeListShort",
+     [](SceneFolder& f) { f.fields(kKuis)["Tombol"].erase(3); },
+     {"kuis.json: Kuis.Tombol: ", "has 3 entries, expected at least 4"}},
+    {"TextListShort",
+     [](SceneFolder& f) { f.fields(kKuis)["Jawaban"].erase(0); },
+     {"kuis.json: Kuis.Jawaban: ", "has 3 entries, expected at least 4"}},
+    {"PictureListShort",
+     [](SceneFolder& f) { f.fields(kKuis)["Gambar"] = json::array(); },
+     {"kuis.json: Kuis.Gambar: ", "has 0 entries, expected at least 4"}},
+    {"ListNotAList",
+     [](SceneFolder& f) { f.fields(kKuis)["Jawaban"] = "wayang"; },
+     {"kuis.json: Kuis.Jawaban: ", "expected a list of texts, found the text \"wayang\""}},
+    {"ParallelListsDiffer",
+     [](SceneFolder& f) { f.fields(kKuis)["Gambar"].push_back("pictures/kotak.svg"); },
+     {"kuis.json: Kuis.Gambar: ", "has 5 entries but Kuis.Tombol has 4",
+      "expected the same number"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SceneFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return info.param.label; });
+
+// ---- Several faults ----------------------------------------------------------------------------
+
+TEST(SceneLoad, EveryFaultOfEveryFileIsReported) {
+  SceneFolder folder;
+  folder.doc(kAwal)["judul"] = "Awal";
+  folder.doc(kAwal)["clips"]["salam"] = {{"file", "sounds/hilang.wav"}};
+  folder.node(kAwal, "Benda")["warna"] = "#ff0000";
+  folder.node(kAwal, "Tombol_Cerita")["button"]["onClick"] = "Ceritaa";
+  folder.fields(kAwal)["Benda"] = "Hilang";
+  folder.fields(kKuis)["Jawaban"].erase(0);
+  const std::vector<std::vector<std::string>> expected = {
+      {"awal.json: judul: "},
+      {"awal.json: clips.salam: "},
+      {"awal.json: node \"Benda\".warna: "},
+      {"awal.json: node \"Tombol_Cerita\".button.onClick: "},
+      {"awal.json: FixtureScene.Benda: "},
+      {"kuis.json: Kuis.Jawaban: "},
+  };
+  const auto messages = folder.load();
+  EXPECT_EQ(messages.size(), expected.size()) << joined(messages);
+  for (const auto& parts : expected) {
+    int found = 0;
+    for (const auto& m : messages) found += containsAll(m, parts);
+    EXPECT_EQ(found, 1) << parts[0] << " in" << joined(messages);
+  }
+}
+
+// ---- The game does not start -----------------------------------------------------------------
+
+struct SimRun {
+  int status;
+  std::string err;
+};
+
+SimRun runSim(const fs::path& scenes, const fs::path& work) {
+  writeFile(work / "script.txt", "at 0.5 end\n");
+  const std::string command = std::string("'") + BUDAYA_SIM + "' --scenes '" + scenes.string() +
+                              "' '" + (work / "script.txt").string() + "' > '" +
+                              (work / "out.txt").string() + "' 2> '" + (work / "err.txt").string() +
+                              "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(work / "err.txt")};
+}
+
+TEST(SceneLoad, SimRefusesToStartWithABrokenSceneFolder) {
+  SceneFolder folder;
+  folder.doc("scenes.json")["scenes"].erase(2);  // budaya-sim does not know the quiz controller
+  EXPECT_EQ(runSim(folder.scenes(), folder.root()).status, 0)
+      << readFile(folder.root() / "err.txt");
+
+  folder.fields(kAwal)["Benda"] = "Hilang";
+  folder.node("kedua.json", "Benda")["warna"] = "#ff0000";
+  folder.save();
+  const SimRun run = runSim(folder.scenes(), folder.root());
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("awal.json: FixtureScene.Benda: no node named \"Hilang\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("kedua.json: node \"Benda\".warna: unknown key"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(folder.root() / "out.txt"), "");
+}
+
+// ---- Reading the assets ----------------------------------------------------------------------
+
+struct PictureCase {
+  std::string label;
+  std::string bytes;
+  std::optional<std::pair<float, float>> size;
+};
+
+std::string png(std::uint32_t w, std::uint32_t h) {
+  auto be = [](std::uint32_t v) {
+    return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF),
+                       char(v & 0xFF)};
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(w) + be(h) +
+         std::string("\x08\x06\x00\x00\x00", 5) + be(0);
+}
+
+TEST(AssetParsing, PictureNaturalSize) {
+  using Size = std::pair<float, float>;
+  const PictureCase cases[] = {
+      {"width and height", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">)",
+       Size{200, 120}},
+      {"px and single quotes", "<svg width='64.5px' height = '32px'>", Size{64.5f, 32}},
+      {"viewBox only", R"(<svg viewBox="0 0 1920 1080"></svg>)", Size{1920, 1080}},
+      {"viewBox with commas and an offset", R"(<svg viewBox="-10,-5, 40.5,30">)", Size{40.5f, 30}},
+      {"width and height win over viewBox", R"(<svg width="50" height="25" viewBox="0 0 10 5">)",
+       Size{50, 25}},
+      {"percentages fall back to viewBox",
+       R"(<svg width="100%" height="100%" viewBox="0 0 300 200">)", Size{300, 200}},
+      {"a lone dot is no number", R"(<svg width="." height="." viewBox="0 0 30 20">)",
+       Size{30, 20}},
+      {"after a prolog, a comment and line breaks",
+       "<?xml version=\"1.0\"?>\n<!-- kotak -->\n<svg\n  xmlns=\"http://www.w3.org/2000/svg\"\n"
+       "  width=\"12\"\n  height=\"34\">",
+       Size{12, 34}},
+      {"stroke-width is not the width", R"(<svg stroke-width="3" viewBox="0 0 40 30">)",
+       Size{40, 30}},
+      {"a child's size is not the picture's", R"(<svg><rect width="10" height="10"/></svg>)",
+       std::nullopt},
+      {"zero viewBox", R"(<svg viewBox="0 0 0 0">)", std::nullopt},
+      {"not a picture", "hello", std::nullopt},
+      {"PNG", png(640, 480), Size{640, 480}},
+      {"large PNG", png(70000, 3), Size{70000, 3}},
+      {"truncated PNG", png(640, 480).substr(0, 20), std::nullopt},
+  };
+  const fs::path dir = uniqueTempDir();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(dir / "gambar", c.bytes);
+    EXPECT_EQ(pictureSize(dir / "gambar"), c.size);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(AssetParsing, WavLength) {
+  const std::string list = std::string("LIST") + std::string("\x03\x00\x00\x00", 4) + "abc" +
+                           std::string(1, '\0');  // odd size, padded
+  const struct {
+    std::string label;
+    std::string bytes;
+    std::optional<double> length;
+  } cases[] = {
+      {"8000 Hz mono 16-bit", wav(8000, 1, 16, 8000), 0.5},
+      {"44100 Hz stereo 16-bit", wav(44100, 2, 16, 44100 * 4), 1.0},
+      {"float samples", wav(8000, 1, 32, 16000, 3), 0.5},
+      {"another chunk before the data", wav(8000, 1, 16, 8000, 1, list), 0.5},
+      {"compressed samples", wav(8000, 1, 16, 8000, 0x55), std::nullopt},
+      {"not RIFF", "RIFX" + wav(8000, 1, 16, 8000).substr(4), std::nullopt},
+      {"no fmt chunk", "RIFF" + std::string(4, '\0') + "WAVE" + "data" + std::string(4, '\0'),
+       std::nullopt},
+      {"cut short", wav(8000, 1, 16, 8000).substr(0, 20), std::nullopt},
+  };
+  const fs::path dir = uniqueTempDir();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(dir / "bunyi.wav", c.bytes);
+    const auto length = wavLength(dir / "bunyi.wav");
+    ASSERT_EQ(length.has_value(), c.length.has_value());
+    if (length) {
+      EXPECT_DOUBLE_EQ(*length, *c.length);
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace budaya

@@ -64,10 +64,20 @@ void Scheduler::resumeDue() {
     due_.push_back(p.handle);
     return true;
   });
+  // A routine that throws must not take the others due in this frame down with it: they would
+  // stay owned but never parked, and so never run again. Resume them all, then pass on the
+  // first error.
+  std::exception_ptr error;
   for (Routine::Handle h : due_) {
     h.resume();
-    if (h.done()) finish(h);
+    if (!h.done()) continue;
+    try {
+      finish(h);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
+  if (error) std::rethrow_exception(error);
 }
 
 void Scheduler::clear() {

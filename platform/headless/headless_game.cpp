@@ -19,6 +19,7 @@ double HeadlessGame::nextStepTime() const {
 }
 
 void HeadlessGame::step() {
+  if (game_.quitting()) return;  // a game that has quit runs no more frames
   frame(nextStepTime() - game_.time());
 }
 

@@ -17,7 +17,7 @@ class HeadlessGame {
   // Runs frames of the fixed step and stops exactly at `time` (the last step may be shorter).
   void advanceTo(double time);
   void advance(double seconds) { advanceTo(game_.time() + seconds); }
-  // One frame of the fixed step.
+  // One frame of the fixed step; nothing once the game has quit.
   void step();
 
   // Input for the next frame.

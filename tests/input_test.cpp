@@ -1,0 +1,365 @@
+// Touch input: which node a touch lands on, clicks, drags and the Back key.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_game.h"
+#include "tests/support/code_scene.h"
+
+namespace budaya {
+namespace {
+
+using testkit::addButton;
+using testkit::addNode;
+using testkit::CodeController;
+using testkit::CodeScenes;
+using testkit::EventLog;
+using testkit::SceneBuilder;
+
+// The headless screen is 1920x1080 and the layout's origin sits at its centre.
+constexpr Vec2 kCentre{960, 540};
+Vec2 screen(float x, float y) {
+  return {kCentre.x + x, kCentre.y + y};
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void launch(SceneBuilder build) {
+    scenes.add("Main", std::move(build));
+    game = std::make_unique<HeadlessGame>(scenes, events);
+    game->launch();
+  }
+  void tapAt(Vec2 p) {
+    game->press(p);
+    game->release(p);
+    game->step();
+  }
+
+  CodeScenes scenes;
+  EventLog events;
+  std::unique_ptr<HeadlessGame> game;
+};
+
+// Two buttons side by side: A at layout (-200, 100), B at (200, 100), each 100x60.
+class Clicks : public InputTest {
+ protected:
+  void SetUp() override {
+    launch([this](Scene& s, CodeController&) {
+      a = &addButton(s.root(), "A", {100, 60}, {-200, 100, 0}, clicksA);
+      b = &addButton(s.root(), "B", {100, 60}, {200, 100, 0}, clicksB);
+    });
+  }
+  Node* a = nullptr;
+  Node* b = nullptr;
+  int clicksA = 0, clicksB = 0;
+};
+
+TEST_F(Clicks, AClickIsAPressAndAReleaseOnTheSameButton) {
+  struct Case {
+    const char* name;
+    std::vector<PointerEvent> gesture;  // spread over one frame each
+    int a, b;
+  };
+  using K = PointerEvent::Kind;
+  const Vec2 onA = screen(-200, 100), onB = screen(200, 100), nowhere = screen(0, -300);
+  const Vec2 edgeOfA = screen(-200 + 49, 100 - 29);
+  const Case cases[] = {
+      {"press and release on A", {{K::Press, onA}, {K::Release, onA}}, 1, 0},
+      {"anywhere inside A", {{K::Press, onA}, {K::Release, edgeOfA}}, 1, 0},
+      {"moved off and back before release",
+       {{K::Press, onA}, {K::Move, nowhere}, {K::Move, onA}, {K::Release, onA}},
+       1,
+       0},
+      {"press on A, release on B", {{K::Press, onA}, {K::Release, onB}}, 0, 0},
+      {"press on A, release off it", {{K::Press, onA}, {K::Release, nowhere}}, 0, 0},
+      {"press off it, release on A", {{K::Press, nowhere}, {K::Release, onA}}, 0, 0},
+      {"release without a press", {{K::Release, onB}}, 0, 0},
+      {"just outside A",
+       {{K::Press, screen(-200 + 51, 100)}, {K::Release, screen(-200 + 51, 100)}},
+       0,
+       0},
+      {"y counts up from the bottom",
+       {{K::Press, screen(-200, -100)}, {K::Release, screen(-200, -100)}},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicksA = clicksB = 0;
+    for (const PointerEvent& e : c.gesture) {
+      if (e.kind == K::Press) game->press(e.position);
+      if (e.kind == K::Move) game->move(e.position);
+      if (e.kind == K::Release) game->release(e.position);
+      game->step();
+    }
+    EXPECT_EQ(clicksA, c.a);
+    EXPECT_EQ(clicksB, c.b);
+  }
+}
+
+TEST_F(Clicks, APressAndReleaseInOneFrameClicksOnce) {
+  game->tap(*a);
+  game->tap(*b);
+  game->step();
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(clicksB, 1);
+}
+
+// A button reacts only when it can be seen and touched: the first row is the working control.
+struct DeadButtonCase {
+  const char* name;
+  std::function<void(Node& parent, Node& button)> spoil;
+  int clicks;
+};
+
+class DeadButtons : public InputTest, public ::testing::WithParamInterface<DeadButtonCase> {};
+
+TEST_P(DeadButtons, DoNotReact) {
+  Node *parent = nullptr, *button = nullptr;
+  int clicks = 0;
+  launch([&](Scene& s, CodeController&) {
+    parent = &addNode(s.root(), "panel", {400, 400}, {100, 50, 0});
+    button = &addButton(*parent, "button", {120, 80}, {10, 0, 0}, clicks);
+  });
+  const Vec2 where = button->screenCentre();  // where it is before it is spoilt
+  GetParam().spoil(*parent, *button);
+  tapAt(where);
+  EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+void PrintTo(const DeadButtonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DeadButtons,
+    ::testing::Values(DeadButtonCase{"working", [](Node&, Node&) {}, 1},
+                      DeadButtonCase{"not interactable",
+                                     [](Node&, Node& b) { b.button->interactable = false; }, 0},
+                      DeadButtonCase{"inactive", [](Node&, Node& b) { b.active = false; }, 0},
+                      DeadButtonCase{"parent inactive", [](Node& p, Node&) { p.active = false; },
+                                     0},
+                      DeadButtonCase{"scale 0",
+                                     [](Node&, Node& b) {
+                                       b.scale = {0, 0, 1};
+                                     },
+                                     0},
+                      DeadButtonCase{"parent at scale 0",
+                                     [](Node& p, Node&) {
+                                       p.scale = {0, 0, 1};
+                                     },
+                                     0},
+                      DeadButtonCase{"no width", [](Node&, Node& b) { b.size.x = 0; }, 0},
+                      DeadButtonCase{"no height", [](Node&, Node& b) { b.size.y = 0; }, 0}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+TEST_F(InputTest, AButtonSwitchedOffWhileHeldDoesNotClick) {
+  Node* button = nullptr;
+  int clicks = 0;
+  launch([&](Scene& s, CodeController&) {
+    button = &addButton(s.root(), "b", {100, 100}, {}, clicks);
+  });
+  for (auto spoil :
+       {+[](Node& b) { b.active = false; }, +[](Node& b) { b.button->interactable = false; }}) {
+    button->active = true;
+    button->button->interactable = true;
+    game->press(kCentre);
+    game->step();
+    spoil(*button);
+    game->release(kCentre);
+    game->step();
+  }
+  EXPECT_EQ(clicks, 0);
+}
+
+// A cover takes every touch on it while it is active, when it is drawn above the button.
+TEST_F(InputTest, ACoverAboveAButtonSwallowsTheTouch) {
+  struct Case {
+    const char* name;
+    bool coverDrawnAfter;  // a later sibling is drawn over the button
+    bool coverActive;
+    Vec3 coverAt;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"over it", true, true, {0, 0, 0}, 0},
+      {"under it", false, true, {0, 0, 0}, 1},
+      {"over it but inactive", true, false, {0, 0, 0}, 1},
+      {"over, elsewhere on screen", true, true, {600, 0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CodeScenes scenes;
+    EventLog events;
+    int clicks = 0;
+    scenes.add("Main", [&](Scene& s, CodeController&) {
+      auto cover = [&] {
+        Node& n = addNode(s.root(), "cover", {300, 300}, c.coverAt);
+        n.cover = true;
+        n.active = c.coverActive;
+      };
+      if (!c.coverDrawnAfter) cover();
+      addButton(s.root(), "b", {100, 100}, {}, clicks);
+      if (c.coverDrawnAfter) cover();
+    });
+    HeadlessGame game(scenes, events);
+    game.launch();
+    game.press(kCentre);
+    game.release(kCentre);
+    game.step();
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
+TEST_F(InputTest, ACoverAboveADragTargetTakesTheDrag) {
+  int drags = 0;
+  Node* cover = nullptr;
+  launch([&](Scene& s, CodeController&) {
+    Node& n = addNode(s.root(), "piece", {100, 100});
+    n.drag = std::make_unique<DragTarget>();
+    n.drag->onDrag = [&] { ++drags; };
+    cover = &addNode(s.root(), "cover", {1920, 1080});
+    cover->cover = true;
+  });
+  game->press(kCentre);
+  game->move(screen(10, 10));
+  game->release(screen(10, 10));
+  game->step();
+  EXPECT_EQ(drags, 0);
+  cover->active = false;
+  game->press(kCentre);
+  game->move(screen(10, 10));
+  game->release(screen(10, 10));
+  game->step();
+  EXPECT_EQ(drags, 1);
+}
+
+// A panel at layout (300, 0), turned 90 degrees and scaled 2, holds a 20x10 button at its
+// local (50, 0). On screen the button's centre is at layout (300, 100) and it covers 20 pixels
+// across and 40 up.
+TEST_F(InputTest, HitTestsFollowRotatedAndScaledParents) {
+  Node* button = nullptr;
+  int clicks = 0;
+  launch([&](Scene& s, CodeController&) {
+    Node& panel = addNode(s.root(), "panel", {}, {300, 0, 0});
+    panel.rotation = 90;
+    panel.scale = {2, 2, 1};
+    button = &addButton(panel, "b", {20, 10}, {50, 0, 0}, clicks);
+  });
+  const Vec2 centre = button->screenCentre();
+  EXPECT_NEAR(centre.x, kCentre.x + 300, 1e-3);
+  EXPECT_NEAR(centre.y, kCentre.y + 100, 1e-3);
+  struct Case {
+    float dx, dy;  // screen pixels from the button's centre
+    bool hit;
+  };
+  const Case cases[] = {
+      {0, 0, true},   {0, 19, true},   {0, -19, true}, {9, 0, true},    {-9, 0, true},
+      {0, 21, false}, {0, -21, false}, {11, 0, false}, {-11, 0, false}, {15, 15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+    clicks = 0;
+    tapAt(screen(300 + c.dx, 100 + c.dy));
+    EXPECT_EQ(clicks, c.hit ? 1 : 0);
+    EXPECT_EQ(hitTest(game->scene(), screen(300 + c.dx, 100 + c.dy)), c.hit ? button : nullptr);
+  }
+}
+
+TEST_F(InputTest, TheTopmostOfOverlappingButtonsTakesTheTouch) {
+  int under = 0, over = 0, child = 0;
+  launch([&](Scene& s, CodeController&) {
+    addButton(s.root(), "under", {200, 200}, {}, under);
+    Node& o = addButton(s.root(), "over", {100, 100}, {50, 0, 0}, over);
+    addButton(o, "child", {20, 20}, {30, 0, 0}, child);  // children are drawn over parents
+  });
+  tapAt(screen(-70, 0));  // only under
+  tapAt(screen(20, 0));   // under and over
+  tapAt(screen(80, 0));   // all three
+  EXPECT_EQ(under, 1);
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(child, 1);
+}
+
+// A 100x100 piece at the layout origin that follows the pointer while it is held.
+class Drag : public InputTest {
+ protected:
+  void SetUp() override {
+    launch([this](Scene& s, CodeController& c) {
+      piece = &addNode(s.root(), "piece", {100, 100});
+      piece->drag = std::make_unique<DragTarget>();
+      piece->drag->onDrag = [this, &c] {
+        const Vec2 p = c.stage().pointerPosition();
+        drags.push_back(p);
+        piece->setScreenPosition(p);
+      };
+      piece->drag->onRelease = [this, &c] { releases.push_back(c.stage().pointerPosition()); };
+    });
+  }
+  Node* piece = nullptr;
+  std::vector<Vec2> drags, releases;
+};
+
+TEST_F(Drag, MovesWhileHeldReachTheTargetAndTheReleaseEndsIt) {
+  game->press(kCentre);
+  game->step();
+  game->move({1000, 600});
+  game->step();
+  game->move({1100, 700});
+  game->move({1200, 100});  // two moves in one frame: two drags
+  game->step();
+  game->release({1200, 100});
+  game->step();
+  game->move({50, 50});  // no longer held
+  game->step();
+  ASSERT_EQ(drags.size(), 3u);
+  EXPECT_EQ(drags[0], (Vec2{1000, 600}));
+  EXPECT_EQ(drags[1], (Vec2{1100, 700}));
+  EXPECT_EQ(drags[2], (Vec2{1200, 100}));
+  ASSERT_EQ(releases.size(), 1u);
+  EXPECT_EQ(releases[0], (Vec2{1200, 100}));
+  // Screen pixels count from the bottom-left; the layout's origin is the screen's centre.
+  EXPECT_FLOAT_EQ(piece->position.x, 1200 - 960);
+  EXPECT_FLOAT_EQ(piece->position.y, 100 - 540);
+  EXPECT_EQ(game->game().pointerPosition(), (Vec2{50, 50}));
+}
+
+TEST_F(Drag, APressThatMissesTheTargetDragsNothing) {
+  game->press(screen(300, 300));
+  game->move(kCentre);
+  game->release(kCentre);
+  game->step();
+  EXPECT_TRUE(drags.empty());
+  EXPECT_TRUE(releases.empty());
+}
+
+TEST_F(InputTest, TheBackKeyIsSeenOnlyInTheFrameItWasPressed) {
+  std::vector<std::uint64_t> framesWithBack;
+  launch([&](Scene&, CodeController& c) {
+    c.everyFrame = [&](CodeController& c) {
+      if (c.stage().backPressed()) framesWithBack.push_back(c.scene().services.clock.frame);
+    };
+  });
+  EXPECT_FALSE(game->game().backPressed());
+  game->step();
+  game->back();
+  game->step();  // frame 2
+  game->step();
+  game->step();
+  game->back();
+  game->advance(0.5);  // frame 5 and on
+  EXPECT_EQ(framesWithBack, (std::vector<std::uint64_t>{2, 5}));
+  EXPECT_FALSE(game->game().backPressed());
+}
+
+}  // namespace
+}  // namespace budaya

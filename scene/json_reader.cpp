@@ -56,53 +56,35 @@ const json* JsonReader::get(std::string_view key) {
   return &*it;
 }
 
-std::optional<std::string> JsonReader::text(std::string_view key, bool required) {
+template <typename T>
+std::optional<T> JsonReader::typed(std::string_view key, bool required, const char* expected,
+                                   bool (json::*is)() const noexcept) {
   const json* v = get(key);
   if (!v) {
-    if (required && object_) fault(key, "missing; expected a text");
+    if (required && object_) fault(key, std::string("missing; expected ") + expected);
     return std::nullopt;
   }
-  if (!v->is_string()) {
-    fault(key, "expected a text, found " + describe(*v));
+  if (!(v->*is)()) {
+    fault(key, std::string("expected ") + expected + ", found " + describe(*v));
     return std::nullopt;
   }
-  return v->get<std::string>();
+  return v->get<T>();
+}
+
+std::optional<std::string> JsonReader::text(std::string_view key, bool required) {
+  return typed<std::string>(key, required, "a text", &json::is_string);
 }
 
 std::optional<float> JsonReader::number(std::string_view key, bool required) {
-  const json* v = get(key);
-  if (!v) {
-    if (required && object_) fault(key, "missing; expected a number");
-    return std::nullopt;
-  }
-  if (!v->is_number()) {
-    fault(key, "expected a number, found " + describe(*v));
-    return std::nullopt;
-  }
-  return v->get<float>();
+  return typed<float>(key, required, "a number", &json::is_number);
 }
 
 std::optional<int> JsonReader::integer(std::string_view key, bool required) {
-  const json* v = get(key);
-  if (!v) {
-    if (required && object_) fault(key, "missing; expected a whole number");
-    return std::nullopt;
-  }
-  if (!v->is_number_integer()) {
-    fault(key, "expected a whole number, found " + describe(*v));
-    return std::nullopt;
-  }
-  return v->get<int>();
+  return typed<int>(key, required, "a whole number", &json::is_number_integer);
 }
 
 std::optional<bool> JsonReader::flag(std::string_view key) {
-  const json* v = get(key);
-  if (!v) return std::nullopt;
-  if (!v->is_boolean()) {
-    fault(key, "expected true or false, found " + describe(*v));
-    return std::nullopt;
-  }
-  return v->get<bool>();
+  return typed<bool>(key, false, "true or false", &json::is_boolean);
 }
 
 namespace {

@@ -39,6 +39,9 @@ class JsonReader {
   Faults& faults() { return faults_; }
 
  private:
+  template <typename T>
+  std::optional<T> typed(std::string_view key, bool required, const char* expected,
+                         bool (nlohmann::json::*is)() const noexcept);
   const nlohmann::json* object_;
   std::string where_;
   Faults& faults_;

@@ -23,4 +23,18 @@ class Stage {
   virtual void quit() = 0;
 };
 
+// A stage that nothing drives: for building scenes to check them, before any of them runs.
+class IdleStage final : public Stage {
+ public:
+  double time() const override { return 0; }
+  double deltaTime() const override { return 0; }
+  bool backPressed() const override { return false; }
+  Vec2 pointerPosition() const override { return {}; }
+  int randomRange(int low, int) override { return low; }
+  void log(const std::string&) override {}
+  void loadScene(int) override {}
+  void loadScene(const std::string&) override {}
+  void quit() override {}
+};
+
 }  // namespace budaya

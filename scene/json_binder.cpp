@@ -126,42 +126,45 @@ void JsonBinder::nodes(std::string_view field, std::vector<Node*>& out, std::siz
   }
 }
 
-void JsonBinder::button(std::string_view field, PushButton*& out, unsigned needs) {
+// A part of a referenced node: its button, image, text, sound player or animator.
+template <typename T>
+T* JsonBinder::part(std::string_view field, unsigned needs, std::unique_ptr<T> Node::*member) {
   Node* n = nullptr;
-  node(field, n, needs | Button);
-  out = n ? n->button.get() : nullptr;
+  node(field, n, needs);
+  return n ? (n->*member).get() : nullptr;
+}
+
+template <typename T>
+void JsonBinder::parts(std::string_view field, std::vector<T*>& out, std::size_t atLeast,
+                       unsigned needs, std::unique_ptr<T> Node::*member) {
+  std::vector<Node*> ns;
+  nodes(field, ns, atLeast, needs);
+  out.clear();
+  for (Node* n : ns) out.push_back(n ? (n->*member).get() : nullptr);
+}
+
+void JsonBinder::button(std::string_view field, PushButton*& out, unsigned needs) {
+  out = part(field, needs | Button, &Node::button);
 }
 
 void JsonBinder::image(std::string_view field, ImageView*& out) {
-  Node* n = nullptr;
-  node(field, n, Image);
-  out = n ? n->image.get() : nullptr;
+  out = part(field, Image, &Node::image);
 }
 
 void JsonBinder::images(std::string_view field, std::vector<ImageView*>& out, std::size_t atLeast) {
-  std::vector<Node*> ns;
-  nodes(field, ns, atLeast, Image);
-  out.clear();
-  for (Node* n : ns) out.push_back(n ? n->image.get() : nullptr);
+  parts(field, out, atLeast, Image, &Node::image);
 }
 
 void JsonBinder::label(std::string_view field, TextLabel*& out) {
-  Node* n = nullptr;
-  node(field, n, Text);
-  out = n ? n->text.get() : nullptr;
+  out = part(field, Text, &Node::text);
 }
 
 void JsonBinder::labels(std::string_view field, std::vector<TextLabel*>& out, std::size_t atLeast) {
-  std::vector<Node*> ns;
-  nodes(field, ns, atLeast, Text);
-  out.clear();
-  for (Node* n : ns) out.push_back(n ? n->text.get() : nullptr);
+  parts(field, out, atLeast, Text, &Node::text);
 }
 
 void JsonBinder::sound(std::string_view field, SoundPlayer*& out) {
-  Node* n = nullptr;
-  node(field, n, Sound);
-  out = n ? n->sound.get() : nullptr;
+  out = part(field, Sound, &Node::sound);
   if (out) out->name = std::string(field);  // traces name a player after its field
 }
 

@@ -64,6 +64,11 @@ class JsonBinder final : public Binder {
   const Picture* resolvePicture(const nlohmann::json& v, const std::string& where);
   const SoundClip* resolveClip(const nlohmann::json& v, const std::string& where);
   void name(std::string_view field, Node* node);
+  template <typename T>
+  T* part(std::string_view field, unsigned needs, std::unique_ptr<T> Node::*member);
+  template <typename T>
+  void parts(std::string_view field, std::vector<T*>& out, std::size_t atLeast, unsigned needs,
+             std::unique_ptr<T> Node::*member);
 
   const nlohmann::json& fields_;
   std::string class_;

@@ -42,20 +42,6 @@ fs::path folder(const fs::path& p) {
   return f.has_filename() ? f : f.parent_path();
 }
 
-// A stage for checking scenes at launch: nothing in it is used until a scene runs.
-class IdleStage final : public Stage {
- public:
-  double time() const override { return 0; }
-  double deltaTime() const override { return 0; }
-  bool backPressed() const override { return false; }
-  Vec2 pointerPosition() const override { return {}; }
-  int randomRange(int low, int) override { return low; }
-  void log(const std::string&) override {}
-  void loadScene(int) override {}
-  void loadScene(const std::string&) override {}
-  void quit() override {}
-};
-
 }  // namespace
 
 SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& controllers,

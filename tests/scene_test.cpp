@@ -211,20 +211,6 @@ bool containsAll(const std::string& message, const std::vector<std::string>& par
   return true;
 }
 
-// A stage that nothing in these tests drives.
-class StillStage final : public Stage {
- public:
-  double time() const override { return 0; }
-  double deltaTime() const override { return 0; }
-  bool backPressed() const override { return false; }
-  Vec2 pointerPosition() const override { return {}; }
-  int randomRange(int low, int) override { return low; }
-  void log(const std::string&) override {}
-  void loadScene(int) override {}
-  void loadScene(const std::string&) override {}
-  void quit() override {}
-};
-
 // ---- Good files ------------------------------------------------------------------------------
 
 TEST(SceneLoad, GoodFolderLoadsAndFillsTheControllerFields) {
@@ -238,7 +224,7 @@ TEST(SceneLoad, GoodFolderLoadsAndFillsTheControllerFields) {
   Services services;
   SilentAudio silent;
   services.audio = &silent;
-  StillStage stage;
+  IdleStage stage;
   auto scene = library.build(2, services, stage);
   auto* kuis = dynamic_cast<Kuis*>(scene->controller.get());
   ASSERT_NE(kuis, nullptr);

@@ -43,22 +43,26 @@ class Session {
 
   // Runs the commands; nothing when the script ran to its end.
   std::optional<ScriptFault> run(const std::vector<Command>& commands) {
+    // Inputs and reads (probes, end) wait in queues of their own, so that a read of time T never
+    // holds back an input of a time up to T from the frame that reaches it.
+    std::vector<const Command*> inputs, reads;
+    for (const Command& c : commands) (isInput(c) ? inputs : reads).push_back(&c);
     game_.launch();
-    std::size_t next = 0;
+    std::size_t nextInput = 0, nextRead = 0;
     while (!game_.game().quitting()) {
-      const double now = game_.time();
-      const double frameAt = nextFrame(commands, next);
-      // Commands whose time has come: probes now, inputs into the coming frame.
-      while (next < commands.size()) {
-        const Command& c = commands[next];
-        const bool input = c.kind == Command::Kind::Tap || c.kind == Command::Kind::Back ||
-                           c.kind == Command::Kind::Drag || c.kind == Command::Kind::Release;
-        if (input ? c.time > frameAt + kEpsilon : c.time > now + kEpsilon) break;
-        ++next;
-        if (c.kind == Command::Kind::End) return std::nullopt;
-        if (auto fault = input ? schedule(c) : probe(c)) return fault;
+      // Reads whose time has come see the state the last frame left.
+      for (; nextRead < reads.size() && reads[nextRead]->time <= game_.time() + kEpsilon;
+           ++nextRead) {
+        if (reads[nextRead]->kind == Command::Kind::End) return std::nullopt;
+        if (auto fault = probe(*reads[nextRead])) return fault;
       }
-      if (next == commands.size() && pending_.empty()) return std::nullopt;
+      // Inputs whose time has come go into the coming frame.
+      const double frameAt = nextFrame({inputs, nextInput}, {reads, nextRead});
+      for (; nextInput < inputs.size() && inputs[nextInput]->time <= frameAt + kEpsilon;
+           ++nextInput)
+        if (auto fault = schedule(*inputs[nextInput])) return fault;
+      if (nextInput == inputs.size() && nextRead == reads.size() && pending_.empty())
+        return std::nullopt;
       inject(frameAt);
       game_.advanceTo(frameAt);
     }
@@ -73,12 +77,24 @@ class Session {
     bool back = false;
   };
 
+  static bool isInput(const Command& c) {
+    return c.kind == Command::Kind::Tap || c.kind == Command::Kind::Back ||
+           c.kind == Command::Kind::Drag || c.kind == Command::Kind::Release;
+  }
+
+  // The commands of one queue still to come.
+  struct Queue {
+    const std::vector<const Command*>& commands;
+    std::size_t next;
+  };
+
   // The grid of the fixed step, plus the moments the script names.
-  double nextFrame(const std::vector<Command>& commands, std::size_t next) const {
+  double nextFrame(Queue inputs, Queue reads) const {
     const double now = game_.time();
     double t = game_.nextStepTime();
-    if (next < commands.size() && commands[next].time > now + kEpsilon)
-      t = std::min(t, commands[next].time);
+    for (const Queue& q : {inputs, reads})
+      if (q.next < q.commands.size() && q.commands[q.next]->time > now + kEpsilon)
+        t = std::min(t, q.commands[q.next]->time);
     for (const auto& p : pending_)
       if (p.time > now + kEpsilon) t = std::min(t, p.time);
     return t;

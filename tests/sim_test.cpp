@@ -1,0 +1,342 @@
+// budaya-sim as a developer runs it: the real program on the fixture scenes, its
+// trace, its exit status and its messages.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScenes = std::string(BUDAYA_FIXTURES_DIR) + "/assets/scenes";
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+// A folder of its own for one test, removed with it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "budaya-sim-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Outcome {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string out, err;
+};
+
+// Runs budaya-sim with `args`, `input` on its standard input; standard output and error go to
+// files, so that neither can block the program however much it prints.
+Outcome runSim(const std::vector<std::string>& args, const std::string& input = {}) {
+  TempDir dir;
+  const fs::path in = dir.path() / "in", out = dir.path() / "out", err = dir.path() / "err";
+  writeFile(in, input);
+  std::vector<std::string> all{BUDAYA_SIM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome r;
+  if (spawned != 0) {
+    r.err = "cannot start " + all[0];
+    return r;
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  r.out = readFile(out);
+  r.err = readFile(err);
+  return r;
+}
+
+// Runs a script written to a file of the test's own.
+Outcome runScript(const std::string& script, std::vector<std::string> options = {},
+                  const std::string& scenes = kScenes) {
+  TempDir dir;
+  const fs::path file = dir.path() / "skrip.txt";
+  writeFile(file, script);
+  options.insert(options.end(), {"--scenes", scenes, file.string()});
+  Outcome r = runSim(options);
+  // Messages name the script as it was given; make them independent of the folder.
+  for (std::size_t at; (at = r.err.find(file.string())) != std::string::npos;)
+    r.err.replace(at, file.string().size(), "SKRIP");
+  return r;
+}
+
+// The first lines of every session on the fixture scenes: scene 0 and its music.
+const std::string kOpening =
+    "0.000 scene 0 FixtureScene\n"
+    "0.000 sound Sound_BGM play\n";
+
+TEST(SimTrace, WholeVisitMatchesTheExpectedTrace) {
+  // The menu, scene 1 by number, back without a lead-in, the story by name, back, then quitting;
+  // with the back key, music off and on, a drag, two buttons that do nothing and probes.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({"--scenes", kScenes, dir + "perjalanan.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "perjalanan.expected"));
+}
+
+TEST(SimTrace, ReleaseLetsGoWhereThePointerIsAndDropsTheRestOfTheDrag) {
+  // Benda sits at (960, 240) on screen; halfway to (1200, 300) is (1080, 270). A second drag
+  // from there starts while the first would still be under way: only its own moves count.
+  const Outcome r = runScript(
+      "at 1 drag Benda 1200 300 over 1\n"
+      "at 1.5 release\n"
+      "at 1.6 probe Benda screen\n"
+      "at 1.7 drag Benda 600 600 over 0.1\n"
+      "at 2.2 release\n"
+      "at 2.5 probe Benda screen\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kOpening +
+                       "1.000 sound Sound_Judul play\n"
+                       "1.500 log lepas 1080 270\n"
+                       "1.600 probe Benda screen 1080 270\n"
+                       "2.200 log lepas 600 600\n"
+                       "2.500 probe Benda screen 600 600\n");
+}
+
+TEST(SimTrace, InputsRunInTimeOrderWhateverTheOrderOfTheLines) {
+  const std::string expected = kOpening +
+                               "0.500 probe flag BGM true\n"
+                               "1.000 log kembali 1\n"
+                               "1.000 sound Sound_Judul play\n"
+                               "1.500 probe backPresses 1\n"
+                               "2.000 log kembali 2\n";
+  const Outcome ordered = runScript(
+      "at 0.5 probe flag BGM\n"
+      "at 1 back\n"
+      "at 1.5 probe backPresses\n"
+      "at 2 back\n");
+  const Outcome shuffled = runScript(
+      "at 2 back\n"
+      "at 1.5 probe backPresses\n"
+      "at 0.5 probe flag BGM\n"
+      "at 1 back\n");
+  EXPECT_EQ(ordered.out, expected);
+  EXPECT_EQ(shuffled.out, expected);
+  EXPECT_EQ(shuffled.status, 0);
+}
+
+TEST(SimTrace, AProbeNeverHoldsBackAnInputOfItsMoment) {
+  // A probe at T reads the state after the frame at T, which the input at T went into; an input
+  // just after a probe still has a frame at its own moment.
+  struct Case {
+    const char* script;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"at 2 probe flag BELAJAR\nat 2 tap Tombol_Satu\n",
+       "2.000 log 0\n"
+       "2.000 probe flag BELAJAR 1\n"},
+      {"at 2 tap Tombol_Satu\nat 2 probe flag BELAJAR\n",
+       "2.000 log 0\n"
+       "2.000 probe flag BELAJAR 1\n"},
+      {"at 2 probe flag BELAJAR\nat 2.005 tap Tombol_Satu\n",
+       "2.000 probe flag BELAJAR 0\n"
+       "2.005 log 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome r = runScript(c.script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kOpening + "1.000 sound Sound_Judul play\n" + c.tail);
+  }
+}
+
+TEST(SimTrace, FrameRateMovesTheFramesThatEndWaits) {
+  // The story's lead-in of 0.5 s ends at 0.51, between frames: the wait ends in the next frame
+  // of the grid, and the second of the transition counts from there.
+  const std::string script = "at 0.01 tap Tombol_Cerita\nat 3 end\n";
+  struct Case {
+    std::vector<std::string> options;
+    const char* start;  // the frame that ends the lead-in, in three decimals
+    const char* load;
+    const char* greeting;
+  };
+  const Case cases[] = {
+      {{}, "0.517", "1.517", "2.517"},
+      {{"--fps", "60"}, "0.517", "1.517", "2.517"},
+      {{"--fps", "30"}, "0.533", "1.533", "2.533"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "default" : c.options[1]);
+    const Outcome r = runScript(script, c.options);
+    EXPECT_EQ(r.status, 0);
+    const std::string f = c.start, l = c.load;
+    EXPECT_EQ(r.out, kOpening + f + " trigger transition Start\n" + f +
+                         " state transition FadeOut\n"
+                         "1.000 sound Sound_Judul play\n" +
+                         l + " scene Story FixtureScene\n" + l + " sound Sound_BGM play\n" +
+                         c.greeting + " sound Sound_Judul play\n");
+  }
+}
+
+TEST(SimTrace, SeedIsAcceptedAndLeavesAGameWithoutChanceAlone) {
+  const std::string script = "at 0.5 tap Tombol_Satu\nat 5 end\n";
+  const Outcome plain = runScript(script);
+  const Outcome seeded = runScript(script, {"--seed", "12345"});
+  EXPECT_EQ(seeded.status, 0);
+  EXPECT_EQ(seeded.err, "");
+  EXPECT_EQ(seeded.out, plain.out);
+  EXPECT_NE(plain.out.find("4.500 scene 1 FixtureScene\n"), std::string::npos) << plain.out;
+}
+
+TEST(SimScript, StandardInputServesAsTheScript) {
+  const std::string script = "at 1.5 probe gameState\nat 2 back\n";
+  const Outcome fromFile = runScript(script);
+  const Outcome fromInput = runSim({"--scenes", kScenes, "-"}, script);
+  EXPECT_EQ(fromInput.status, 0);
+  EXPECT_EQ(fromInput.out, kOpening +
+                               "1.000 sound Sound_Judul play\n"
+                               "1.500 probe gameState \"siap\"\n"
+                               "2.000 log kembali 1\n");
+  EXPECT_EQ(fromInput.out, fromFile.out);
+
+  // Messages name the standard input "-".
+  const Outcome bad = runSim({"--scenes", kScenes, "-"}, "\nat 1 jump\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err.rfind("-:2: ", 0), 0u) << bad.err;
+}
+
+TEST(SimScript, BadLinesStopWithTheirLineAndTheTraceSoFar) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* message;  // the start of standard error
+    std::string trace;    // all that was printed before
+  };
+  const std::string toTwo = kOpening +
+                            "1.000 sound Sound_Judul play\n"
+                            "2.000 probe flag BGM true\n";
+  const Case cases[] = {
+      // Found when the script is read: nothing runs.
+      {"unknown command", "# a comment\n\nat 1 jump\n", "SKRIP:3: unknown command \"jump\"", ""},
+      {"a time that is no number", "at 1 back\nat soon back\n",
+       "SKRIP:2: expected a time in seconds, found \"soon\"", ""},
+      {"a time before the start", "at -1 back\n", "SKRIP:1: expected a time in seconds", ""},
+      {"no time", "back\n", "SKRIP:1: expected \"at TIME COMMAND ...\"", ""},
+      {"tap without a name", "at 1 tap\n", "SKRIP:1: expected \"at TIME tap NAME\"", ""},
+      {"drag without Y", "at 1 drag Benda 10\n", "SKRIP:1: expected \"at TIME drag NAME X Y", ""},
+      {"drag with a word for a number", "at 1 drag Benda kiri 10\n",
+       "SKRIP:1: expected screen pixels X Y", ""},
+      {"unknown property", "at 1 probe Benda warna\n", "SKRIP:1: unknown property \"warna\"", ""},
+      // Found when the line runs: the trace up to then is printed.
+      {"a node of a later scene", "at 2 probe flag BGM\nat 3 tap Tombol_Kembali\n",
+       "SKRIP:2: no node or controller field named \"Tombol_Kembali\"", toTwo},
+      {"a node that is nowhere", "at 2 probe flag BGM\nat 3 probe Tombol_Hilang pos\n",
+       "SKRIP:2: no node or controller field named \"Tombol_Hilang\"", toTwo},
+      {"unknown field", "at 0.5 probe sayang\n",
+       "SKRIP:1: the controller FixtureScene has no field named \"sayang\"", kOpening},
+      {"unknown flag", "at 0.5 probe flag MUSIK\n", "SKRIP:1: no global flag named \"MUSIK\"",
+       kOpening},
+      {"a property the node lacks", "at 0.5 probe Benda text\n",
+       "SKRIP:1: node \"Benda\" has no text to probe", kOpening},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome r = runScript(c.script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, c.trace);
+  }
+}
+
+TEST(SimCommandLine, OptionsAndTheirFaults) {
+  TempDir dir;
+  const std::string script = (dir.path() / "skrip.txt").string();
+  writeFile(script, "at 0.5 probe flag BGM\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // a part of standard error
+  };
+  const Case cases[] = {
+      {{"--scenes", kScenes, script}, 0, ""},
+      {{"--seed", "7", "--fps", "30", "--scenes", kScenes, script}, 0, ""},
+      {{"--scenes", kScenes}, 2, "usage: budaya-sim"},
+      {{"--scenes", kScenes, script, script}, 2, "usage: budaya-sim"},
+      {{"--seed", "sembilan", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--scenes", kScenes, script, "--seed"}, 2, "usage: budaya-sim"},
+      {{"--fps", "0", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--fps", "cepat", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--warna", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--scenes", kScenes, (dir.path() / "hilang.txt").string()}, 2, "cannot read"},
+      {{"--scenes", (dir.path() / "kosong").string(), script}, 3, "scenes.json: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + ' ';
+    SCOPED_TRACE(line);
+    const Outcome r = runSim(c.args);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.out, kOpening + "0.500 probe flag BGM true\n");
+    } else {
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+TEST(SimCommandLine, ABrokenSceneFileStopsTheLaunchWithItsMessages) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "scenes");
+  writeFile(dir.path() / "scenes" / "scenes.json", R"({"scenes": ["rusak.json"]})");
+  writeFile(dir.path() / "scenes" / "rusak.json",
+            R"({"nodes": [], "controller": {"class": "Tiada"}})");
+  const Outcome r = runScript("at 1 back\n", {}, (dir.path() / "scenes").string());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("rusak.json: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("no controller class \"Tiada\""), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/script.h"
 #include "app/sim/session.h"
 
 namespace {
@@ -23,26 +24,23 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    try {
-      if (a == "--seed") {
-        const char* v = value();
-        if (!v) return usage();
-        options.seed = static_cast<std::uint32_t>(std::stoul(v));
-      } else if (a == "--fps") {
-        const char* v = value();
-        if (!v) return usage();
-        options.fps = std::stod(v);
-        if (!(options.fps >= 1 && options.fps <= 1000)) return usage();
-      } else if (a == "--scenes") {
-        const char* v = value();
-        if (!v) return usage();
-        options.scenes = v;
-      } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
-        script = a;
-      } else {
-        return usage();
-      }
-    } catch (const std::exception&) {
+    if (a == "--seed") {
+      const char* v = value();
+      auto seed = v ? budaya::sim::wholeNumber(v) : std::nullopt;
+      if (!seed) return usage();
+      options.seed = *seed;
+    } else if (a == "--fps") {
+      const char* v = value();
+      auto fps = v ? budaya::sim::number(v) : std::nullopt;
+      if (!fps || !(*fps >= 1 && *fps <= 1000)) return usage();
+      options.fps = *fps;
+    } else if (a == "--scenes") {
+      const char* v = value();
+      if (!v) return usage();
+      options.scenes = v;
+    } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
+      script = a;
+    } else {
       return usage();
     }
   }

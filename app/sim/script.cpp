@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -13,18 +14,24 @@ constexpr std::array<const char*, 10> kProperties{"scale",    "pos",    "screen"
                                                   "anchored", "active", "interactable", "text",
                                                   "picture",  "alpha"};
 
+}  // namespace
+
 std::optional<double> number(const std::string& s) {
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(s, &used);
-    if (used != s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-  } catch (...) {
-    return std::nullopt;
-  }
+  double v = 0;
+  const char* end = s.data() + s.size();
+  // Plain decimals only: no hexadecimal, no trailing letters.
+  auto [stop, error] = std::from_chars(s.data(), end, v, std::chars_format::fixed);
+  if (error != std::errc() || stop != end || !std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
-}  // namespace
+std::optional<std::uint32_t> wholeNumber(const std::string& s) {
+  std::uint32_t v = 0;
+  const char* end = s.data() + s.size();
+  auto [stop, error] = std::from_chars(s.data(), end, v);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return v;
+}
 
 bool isNodeProperty(const std::string& p) {
   return std::find(kProperties.begin(), kProperties.end(), p) != kProperties.end();

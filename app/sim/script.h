@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct ParseError {
 
 // Parses a whole script; commands come back in time order (lines of one time keep their order).
 std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& error);
+
+// A plain decimal number ("1.5", "-3"), or nothing.
+std::optional<double> number(const std::string& text);
+std::optional<std::uint32_t> wholeNumber(const std::string& text);
 
 // The node properties a probe can print.
 bool isNodeProperty(const std::string& property);

@@ -159,7 +159,7 @@ class Session {
         const int steps = std::max(1, static_cast<int>(std::lround(c.over / game_.stepSeconds())));
         for (int k = 1; k <= steps; ++k) {
           const float u = static_cast<float>(k) / steps;
-          add({at + c.over * u,
+          add({at + c.over * k / steps,
                PointerEvent::Kind::Move,
                {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u}});
         }

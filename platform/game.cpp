@@ -55,7 +55,9 @@ void Game::load(const std::variant<int, std::string>& target) {
   });
   events_.sceneCreated(scene_->number, scene_->name, scene_->controllerClass);
   scene_->controller->onCreate();
+  for (auto& c : scene_->components) c->onCreate();
   scene_->controller->onStart();
+  for (auto& c : scene_->components) c->onStart();
 }
 
 void Game::frame(double delta, const InputFrame& input) {
@@ -65,6 +67,7 @@ void Game::frame(double delta, const InputFrame& input) {
   ++clock.frame;
   router_.route(*scene_, input);
   scene_->controller->onFrame();
+  for (auto& c : scene_->components) c->onFrame();
   scene_->routines.resumeDue();
   scene_->tweens.update();
   scene_->updateAnimators();

@@ -21,6 +21,7 @@ Scene::~Scene() {
 void Scene::end() {
   routines.clear();
   tweens.clear();
+  components.clear();
   controller.reset();
 }
 

@@ -35,6 +35,8 @@ class Scene {
   Tweens tweens;
   std::unique_ptr<Controller> controller;
   std::string controllerClass;
+  // Behaviours the scene carries beside its controller; the game calls them after it.
+  std::vector<std::unique_ptr<Controller>> components;
 
   Node* findByTag(const std::string& tag);
   // A controller field name (arrays as "Field[2]") or a node name.

@@ -33,11 +33,12 @@ bool carries(const Node& n, unsigned needs) {
 
 }  // namespace
 
-JsonBinder::JsonBinder(const json& fields, const std::string& controllerClass, Scene& scene,
+JsonBinder::JsonBinder(const json& fields, const std::string& owner, bool qualify, Scene& scene,
                        AssetLibrary& assets, const std::map<std::string, const SoundClip*>& clips,
                        Faults& faults)
     : fields_(fields),
-      class_(controllerClass),
+      owner_(owner),
+      qualify_(qualify),
       scene_(scene),
       assets_(assets),
       clips_(clips),
@@ -48,7 +49,11 @@ JsonBinder::JsonBinder(const json& fields, const std::string& controllerClass, S
 }
 
 std::string JsonBinder::at(std::string_view field) const {
-  return class_ + "." + std::string(field);
+  return owner_ + "." + std::string(field);
+}
+
+std::string JsonBinder::key(std::string_view name) const {
+  return qualify_ ? owner_ + "." + std::string(name) : std::string(name);
 }
 std::string JsonBinder::at(std::string_view field, std::size_t i) const {
   return at(field) + "[" + std::to_string(i) + "]";
@@ -107,7 +112,7 @@ Node* JsonBinder::resolve(const json& v, const std::string& where, unsigned need
 }
 
 void JsonBinder::name(std::string_view field, Node* node) {
-  if (node) scene_.fieldNodes[std::string(field)] = node;
+  if (node) scene_.fieldNodes[key(field)] = node;
 }
 
 void JsonBinder::node(std::string_view field, Node*& out, unsigned needs) {
@@ -165,7 +170,7 @@ void JsonBinder::labels(std::string_view field, std::vector<TextLabel*>& out, st
 
 void JsonBinder::sound(std::string_view field, SoundPlayer*& out) {
   out = part(field, Sound, &Node::sound);
-  if (out) out->name = std::string(field);  // traces name a player after its field
+  if (out) out->name = key(field);  // traces name a player after its field
 }
 
 void JsonBinder::animator(std::string_view field, StateAnimator*& out,
@@ -175,7 +180,7 @@ void JsonBinder::animator(std::string_view field, StateAnimator*& out,
   node(field, n, Animator);
   out = n ? n->animator.get() : nullptr;
   if (!out) return;
-  out->name = std::string(field);
+  out->name = key(field);
   for (auto t : triggers)
     if (!out->triggers.count(std::string(t)))
       faults_.add(at(field), "animator of node \"" + n->name + "\" has no trigger \"" +
@@ -234,7 +239,7 @@ void JsonBinder::clips(std::string_view field, std::vector<const SoundClip*>& ou
 }
 
 void JsonBinder::text(std::string_view field, std::string& out) {
-  scene_.stateValues[std::string(field)] = &out;
+  scene_.stateValues[key(field)] = &out;
   const json* v = value(field, "a text");
   if (!v) return;
   if (!v->is_string())
@@ -258,7 +263,7 @@ void JsonBinder::texts(std::string_view field, std::vector<std::string>& out, st
 }
 
 void JsonBinder::integer(std::string_view field, int& out) {
-  scene_.stateValues[std::string(field)] = &out;
+  scene_.stateValues[key(field)] = &out;
   const json* v = value(field, "a whole number");
   if (!v) return;
   if (!v->is_number_integer())
@@ -268,7 +273,7 @@ void JsonBinder::integer(std::string_view field, int& out) {
 }
 
 void JsonBinder::number(std::string_view field, float& out) {
-  scene_.stateValues[std::string(field)] = &out;
+  scene_.stateValues[key(field)] = &out;
   const json* v = value(field, "a number");
   if (!v) return;
   if (!v->is_number())
@@ -310,45 +315,52 @@ void JsonBinder::sameLength(std::initializer_list<std::string_view> fields) {
 }
 
 void JsonBinder::action(std::string_view name, std::function<void()> act) {
-  actions_[std::string(name)] = std::move(act);
+  actions_[key(name)] = std::move(act);
 }
 void JsonBinder::action(std::string_view name, std::function<void(int)> act) {
-  actions_[std::string(name)] = std::move(act);
+  actions_[key(name)] = std::move(act);
 }
 
 void JsonBinder::state(std::string_view name, Value value) {
-  scene_.stateValues[std::string(name)] = value;
+  scene_.stateValues[key(name)] = value;
 }
 
-void JsonBinder::finish(std::vector<ActionWiring>& wirings) {
+void JsonBinder::finish(std::map<std::string, BoundAction>& actions) {
   if (fields_.is_object()) {
     std::string known;
     for (const auto& d : declared_) known += (known.empty() ? "" : ", ") + d;
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
       if (std::find(declared_.begin(), declared_.end(), it.key()) == declared_.end())
-        faults_.add(at(it.key()), "unknown field; " + class_ +
+        faults_.add(at(it.key()), "unknown field; " + owner_ +
                                       (known.empty() ? " has no fields" : " has " + known));
   }
 
+  for (auto& [name, act] : actions_) actions[name] = std::move(act);
+  actions_.clear();
+}
+
+void wireActions(std::vector<ActionWiring>& wirings,
+                 const std::map<std::string, BoundAction>& actions, const std::string& owner,
+                 Faults& faults) {
   for (auto& w : wirings) {
-    auto it = actions_.find(w.action);
-    if (it == actions_.end()) {
+    auto it = actions.find(w.action);
+    if (it == actions.end()) {
       std::string known;
-      for (const auto& [n, a] : actions_) known += (known.empty() ? "" : ", ") + n;
-      faults_.add(w.where, "no action \"" + w.action + "\" in " + class_ +
-                               (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+      for (const auto& [n, a] : actions) known += (known.empty() ? "" : ", ") + n;
+      faults.add(w.where, "no action \"" + w.action + "\" in " + owner +
+                              (known.empty() ? " (it has none)" : " (it has " + known + ")"));
       continue;
     }
     std::function<void()> call;
     if (auto* plain = std::get_if<std::function<void()>>(&it->second)) {
       if (w.argument) {
-        faults_.add(w.where, "action \"" + w.action + "\" takes no argument; remove \"arg\"");
+        faults.add(w.where, "action \"" + w.action + "\" takes no argument; remove \"arg\"");
         continue;
       }
       call = *plain;
     } else {
       if (!w.argument) {
-        faults_.add(w.where, "action \"" + w.action + "\" takes a whole number; add \"arg\"");
+        faults.add(w.where, "action \"" + w.action + "\" takes a whole number; add \"arg\"");
         continue;
       }
       call = [act = std::get<std::function<void(int)>>(it->second), arg = *w.argument] {

@@ -15,10 +15,17 @@
 
 namespace budaya {
 
-// Fills a controller's declared fields from the "fields" of a scene file's controller section.
+// A public action of the controller or of a component, as the scene's controls call it.
+using BoundAction = std::variant<std::function<void()>, std::function<void(int)>>;
+
+// Fills a controller's declared fields from the "fields" of a scene file's controller section,
+// or a component's from its own section. A component's fields, actions and probes are known by
+// their qualified names ("ExitBtn.YesBtn"), so that they never clash with the controller's.
 class JsonBinder final : public Binder {
  public:
-  JsonBinder(const nlohmann::json& fields, const std::string& controllerClass, Scene& scene,
+  // `owner` is the controller's class, or the component's name; `qualify` prefixes the names a
+  // component declares.
+  JsonBinder(const nlohmann::json& fields, const std::string& owner, bool qualify, Scene& scene,
              AssetLibrary& assets, const std::map<std::string, const SoundClip*>& clips,
              Faults& faults);
 
@@ -50,12 +57,12 @@ class JsonBinder final : public Binder {
   void action(std::string_view name, std::function<void(int)> act) override;
   void state(std::string_view name, Value value) override;
 
-  // Reports the fields of the file that the controller does not have, and connects the scene's
-  // controls to the declared actions.
-  void finish(std::vector<ActionWiring>& wirings);
+  // Reports the fields of the file that the controller does not have, and hands over the
+  // declared actions under the names the scene's controls use.
+  void finish(std::map<std::string, BoundAction>& actions);
 
  private:
-  using Action = std::variant<std::function<void()>, std::function<void(int)>>;
+  std::string key(std::string_view name) const;
   std::string at(std::string_view field) const;
   std::string at(std::string_view field, std::size_t index) const;
   const nlohmann::json* value(std::string_view field, const char* expected);
@@ -71,7 +78,8 @@ class JsonBinder final : public Binder {
              std::unique_ptr<T> Node::*member);
 
   const nlohmann::json& fields_;
-  std::string class_;
+  std::string owner_;
+  bool qualify_;
   Scene& scene_;
   AssetLibrary& assets_;
   const std::map<std::string, const SoundClip*>& clips_;
@@ -79,7 +87,13 @@ class JsonBinder final : public Binder {
   std::map<std::string, std::vector<Node*>> byName_;
   std::vector<std::string> declared_;
   std::map<std::string, std::size_t> listSizes_;
-  std::map<std::string, Action> actions_;
+  std::map<std::string, BoundAction> actions_;
 };
+
+// Connects every control of the scene to the action it names, or reports why it cannot.
+// `owner` names the controller in messages.
+void wireActions(std::vector<ActionWiring>& wirings,
+                 const std::map<std::string, BoundAction>& actions, const std::string& owner,
+                 Faults& faults);
 
 }  // namespace budaya

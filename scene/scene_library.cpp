@@ -1,6 +1,7 @@
 #include "scene/scene_library.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "scene/json_binder.h"
@@ -127,6 +128,7 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
     }
     r.get("nodes");
     r.get("controller");
+    r.get("components");
     r.finish();
   }
   for (auto& m : faults.take()) messages.push_back(m);
@@ -144,8 +146,46 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
   }
 }
 
+// Makes and binds the controller (`component` false) or one component described by `section`.
+std::unique_ptr<Controller> SceneLibrary::behaviour(const json& section, const std::string& where,
+                                                    bool component, const Entry& e, Scene& scene,
+                                                    Stage& stage, Binding& binding) {
+  JsonReader r(section, where, binding.faults);
+  auto cls = r.text("class", true);
+  auto name = component ? r.text("name") : std::nullopt;
+  const json* fields = r.get("fields");
+  static const json empty = json::object();
+  if (fields && !fields->is_object()) {
+    r.fault("fields", "expected an object of fields, found " + describe(*fields));
+    fields = nullptr;
+  }
+  r.finish();
+  if (!cls) return nullptr;
+  auto made = controllers_.make(*cls);
+  if (!made) {
+    std::string known;
+    for (const auto& n : controllers_.names()) known += (known.empty() ? "" : ", ") + n;
+    r.fault("class", std::string(component ? "no component" : "no controller") + " class \"" +
+                         *cls + "\" (known: " + known + ")");
+    return nullptr;
+  }
+  const std::string owner = name.value_or(*cls);
+  if (component && !binding.owners.insert(owner).second) {
+    r.fault("name", "another component of this scene is called \"" + owner +
+                        "\"; give each its own \"name\"");
+    return nullptr;
+  }
+  made->attach(stage, scene);
+  JsonBinder binder(fields ? *fields : empty, owner, component, scene, assets_, e.clips,
+                    binding.faults);
+  made->bind(binder);
+  binder.finish(binding.actions);
+  return made;
+}
+
 std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& services, Stage& stage) {
-  Faults faults(e.file);
+  Binding binding{Faults(e.file), {}, {}};
+  Faults& faults = binding.faults;
   auto scene = std::make_unique<Scene>(services, e.file, e.number, e.name);
   NodeBuilder builder(services, assets_, e.clips, faults);
   if (e.doc.contains("nodes"))
@@ -153,32 +193,28 @@ std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& servi
   else
     faults.add("nodes", "missing; expected the list of the scene's nodes");
 
-  static const json none = json::object();
-  const json& controller = e.doc.contains("controller") ? e.doc["controller"] : none;
-  JsonReader section(controller, "controller", faults);
-  if (!e.doc.contains("controller")) faults.add("controller", "missing; expected {\"class\": ...}");
-  auto cls = section.text("class", e.doc.contains("controller"));
-  const json* fields = section.get("fields");
-  static const json empty = json::object();
-  if (fields && !fields->is_object()) {
-    section.fault("fields", "expected an object of controller fields, found " + describe(*fields));
-    fields = nullptr;
+  if (!e.doc.contains("controller")) {
+    faults.add("controller", "missing; expected {\"class\": ...}");
+  } else {
+    scene->controller =
+        behaviour(e.doc["controller"], "controller", false, e, *scene, stage, binding);
+    if (e.doc["controller"].is_object() && e.doc["controller"].contains("class"))
+      scene->controllerClass = e.doc["controller"].value("class", "");
   }
-  section.finish();
-  if (cls) {
-    scene->controller = controllers_.make(*cls);
-    scene->controllerClass = *cls;
-    if (!scene->controller) {
-      std::string known;
-      for (const auto& n : controllers_.names()) known += (known.empty() ? "" : ", ") + n;
-      faults.add("controller.class", "no controller class \"" + *cls + "\" (known: " + known + ")");
-    } else {
-      scene->controller->attach(stage, *scene);
-      JsonBinder binder(fields ? *fields : empty, *cls, *scene, assets_, e.clips, faults);
-      scene->controller->bind(binder);
-      binder.finish(builder.wirings());
-    }
+  // Components: behaviours that a scene carries beside its controller, each with its own fields,
+  // actions and every-frame step.
+  if (e.doc.contains("components")) {
+    const json& list = e.doc["components"];
+    if (!list.is_array())
+      faults.add("components", "expected a list of components, found " + describe(list));
+    for (std::size_t i = 0; list.is_array() && i < list.size(); ++i)
+      if (auto c = behaviour(list[i], "components[" + std::to_string(i) + "]", true, e, *scene,
+                             stage, binding))
+        scene->components.push_back(std::move(c));
   }
+  // Without its controller a scene's controls have nothing to call: that fault says it all.
+  if (scene->controller)
+    wireActions(builder.wirings(), binding.actions, scene->controllerClass, faults);
   if (!faults.empty()) throw SceneError(faults.take());
   return scene;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/game.h"
 #include "scene/asset_library.h"
 #include "scene/controller_registry.h"
+#include "scene/json_binder.h"
+#include "scene/scene_error.h"
 
 namespace budaya {
 
@@ -41,7 +44,17 @@ class SceneLibrary final : public SceneSource {
     nlohmann::json doc;
     std::map<std::string, const SoundClip*> clips;
   };
+  // What binding one scene gathers: its faults, the actions its controls may call and the names
+  // of its components.
+  struct Binding {
+    Faults faults;
+    std::map<std::string, BoundAction> actions;
+    std::set<std::string> owners;
+  };
   void read(Entry& entry, std::vector<std::string>& messages);
+  std::unique_ptr<Controller> behaviour(const nlohmann::json& section, const std::string& where,
+                                        bool component, const Entry& entry, Scene& scene,
+                                        Stage& stage, Binding& binding);
   std::unique_ptr<Scene> instantiate(const Entry& entry, Services& services, Stage& stage);
 
   std::filesystem::path dir_;

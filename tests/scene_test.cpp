@@ -407,7 +407,8 @@ const FaultCase kFaults[] = {
     // The controller section
     {"UnknownControllerClass",
      [](SceneFolder& f) { f.doc(kAwal)["controller"]["class"] = "Adegan"; },
-     {"awal.json: controller.class: ", "no controller class \"Adegan\"", "known: FixtureScene"}},
+     {"awal.json: controller.class: ", "no controller class \"Adegan\"",
+      "(known: ", "FixtureScene"}},
     {"UnknownField",
      [](SceneFolder& f) { f.fields(kAwal)["Bendaa"] = "Benda"; },
      {"awal.json: FixtureScene.Bendaa: ", "unknown field",

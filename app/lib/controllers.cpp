@@ -1,5 +1,6 @@
 #include "app/lib/controllers.h"
 
+#include "tests/fixtures/controller/fixture_guard.h"
 #include "tests/fixtures/controller/fixture_scene.h"
 
 namespace budaya {
@@ -10,6 +11,7 @@ void registerGameControllers(ControllerRegistry&) {
 
 void registerFixtureControllers(ControllerRegistry& registry) {
   registry.add<FixtureScene>("FixtureScene");
+  registry.add<FixtureGuard>("FixtureGuard");
 }
 
 }  // namespace budaya

@@ -48,9 +48,8 @@ void SimulatedHour(benchmark::State& state) {
     if (budaya::sim::runSession(options, in, out, err) != budaya::sim::kOk)
       state.SkipWithError("the session failed");
   }
-  state.counters["game_s_per_wall_s"] =
-      benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(
+      kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(SimulatedHour)->Unit(benchmark::kMillisecond);
 

@@ -14,22 +14,37 @@ constexpr double kEpsilon = 1e-6;
 
 Vec3 read(const Node& n, TweenProperty p) {
   switch (p) {
-    case TweenProperty::Scale: return n.scale;
-    case TweenProperty::Position: return n.position;
-    case TweenProperty::PositionX: return {n.position.x, 0, 0};
-    case TweenProperty::PositionY: return {n.position.y, 0, 0};
-    case TweenProperty::Rotation: return {n.rotation, 0, 0};
+    case TweenProperty::Scale:
+      return n.scale;
+    case TweenProperty::Position:
+      return n.position;
+    case TweenProperty::PositionX:
+      return {n.position.x, 0, 0};
+    case TweenProperty::PositionY:
+      return {n.position.y, 0, 0};
+    case TweenProperty::Rotation:
+      return {n.rotation, 0, 0};
   }
   return {};
 }
 
 void write(Node& n, TweenProperty p, Vec3 v) {
   switch (p) {
-    case TweenProperty::Scale: n.scale = v; break;
-    case TweenProperty::Position: n.position = v; break;
-    case TweenProperty::PositionX: n.position.x = v.x; break;
-    case TweenProperty::PositionY: n.position.y = v.x; break;
-    case TweenProperty::Rotation: n.rotation = v.x; break;
+    case TweenProperty::Scale:
+      n.scale = v;
+      break;
+    case TweenProperty::Position:
+      n.position = v;
+      break;
+    case TweenProperty::PositionX:
+      n.position.x = v.x;
+      break;
+    case TweenProperty::PositionY:
+      n.position.y = v.x;
+      break;
+    case TweenProperty::Rotation:
+      n.rotation = v.x;
+      break;
   }
 }
 
@@ -39,7 +54,9 @@ Vec3 lerp(Vec3 a, Vec3 b, float t) {
 
 }  // namespace
 
-float Tweens::ease(float t) { return 1 - (1 - t) * (1 - t); }  // ease-out quadratic
+float Tweens::ease(float t) {
+  return 1 - (1 - t) * (1 - t);
+}  // ease-out quadratic
 
 // Captures the value the tween starts from: the node's value when it first applies.
 void Tweens::Active::start() {

@@ -2,6 +2,7 @@
 
 #include "platform/node.h"
 #include "platform/scene.h"
+#include "platform/sound_player.h"
 
 namespace budaya {
 
@@ -56,7 +57,9 @@ void InputRouter::route(Scene& scene, const InputFrame& input) {
         if (dragged && dragged->drag->onRelease) dragged->drag->onRelease();
         if (!pressed || !pressed->button || hitTest(scene, e.position) != pressed) break;
         PushButton& b = *pressed->button;
-        if (b.interactable && pressed->activeInHierarchy() && b.onClick) b.onClick();
+        if (!b.interactable || !pressed->activeInHierarchy()) break;
+        if (b.clickSound && pressed->sound) pressed->sound->playOneShot(*b.clickSound);
+        if (b.onClick) b.onClick();
         break;
       }
     }

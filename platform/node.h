@@ -53,7 +53,8 @@ class PushButton {
   ImageView& image();
   bool interactable = true;
   std::function<void()> onClick;
-  std::string actionName;  // for messages and traces
+  std::string actionName;                 // for messages and traces
+  const SoundClip* clickSound = nullptr;  // played once through the node's player on a click
 
  private:
   Node& node_;

@@ -51,6 +51,11 @@ void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& f
   if (const json* v = r.get("drag")) drag(*v, n, r.at("drag"));
   if (const json* v = r.get("sound")) sound(*v, n, r.at("sound"));
   if (const json* v = r.get("animator")) animator(*v, n, r.at("animator"));
+  // A button's click sound plays through the node's own player, made for it if need be.
+  if (n.button && n.button->clickSound && !n.sound) {
+    n.sound = std::make_unique<SoundPlayer>(services_);
+    n.sound->name = n.name;
+  }
   if (const json* v = r.get("children")) build(*v, n, r.at("children"));
   r.finish();
 }
@@ -105,6 +110,13 @@ void NodeBuilder::button(const json& spec, Node& node, const std::string& where)
     wirings_.push_back({r.at("onClick"), &node, ActionWiring::Event::Click, *action, arg});
   } else if (arg) {
     r.fault("arg", "an argument needs an action: add \"onClick\"");
+  }
+  if (auto clip = r.text("clickSound")) {
+    auto it = clips_.find(*clip);
+    if (it == clips_.end())
+      r.fault("clickSound", "no clip named \"" + *clip + "\" in this file's \"clips\"");
+    else
+      node.button->clickSound = it->second;
   }
   r.finish();
 }

@@ -19,6 +19,7 @@
 
 #include "app/lib/controllers.h"
 #include "platform/controller.h"
+#include "platform/headless/headless_game.h"
 #include "platform/node.h"
 #include "platform/services.h"
 #include "platform/stage.h"
@@ -470,6 +471,30 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SceneFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return info.param.label; });
 
 // ---- Several faults ----------------------------------------------------------------------------
+
+// A click sound is scene data: it plays through the button's own player, and only when the
+// button reacts to the click.
+TEST(SceneLoad, AClickSoundPlaysOnlyWhenTheButtonReacts) {
+  SceneFolder folder;
+  folder.doc(kAwal)["clips"]["klik"] = {{"silence", 0.1}};
+  folder.node(kAwal, "Tombol_Musik")["button"]["clickSound"] = "klik";
+  folder.node(kAwal, "Tombol_Mati")["button"]["clickSound"] = "klik";
+  folder.save();
+  SceneLibrary library(folder.scenes(), registry(), folder.root() / "voices");
+  ASSERT_NO_THROW(library.load());
+  GameEvents quiet;
+  HeadlessGame game(library, quiet);
+  game.launch();
+  game.tap(*game.scene().findByName("Tombol_Mati"));  // not interactable
+  game.step();
+  game.tap(*game.scene().findByName("Tombol_Musik"));
+  game.step();
+  std::vector<std::string> oneShots;
+  for (const auto& r : game.audio().records)
+    if (r.what == RecordingAudio::Record::What::OneShot)
+      oneShots.push_back(r.player + " " + r.clip);
+  EXPECT_EQ(oneShots, (std::vector<std::string>{"Tombol_Musik klik"}));
+}
 
 TEST(SceneLoad, EveryFaultOfEveryFileIsReported) {
   SceneFolder folder;

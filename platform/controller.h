@@ -19,6 +19,10 @@ struct TimelineRow {
 
 // The logic of one scene. The game calls bind when the scene is built, then onCreate and onStart
 // before the first frame, then onFrame every frame. Taps reach it as calls of its actions.
+//
+// Timed routines are member coroutines (`Routine Foo(float time)`). Their parameters live in the
+// coroutine's frame only when taken by value: take them by value, never by reference, and never
+// make a routine from a capturing lambda, whose captures are gone after its first wait.
 class Controller {
  public:
   virtual ~Controller() = default;

@@ -42,13 +42,23 @@ void Game::placeRoot() {
 }
 
 void Game::load(const std::variant<int, std::string>& target) {
+  // The new scene is built before the old one ends, so that a scene that cannot be built leaves
+  // the player where they are instead of in front of nothing. Building runs none of its steps.
+  std::unique_ptr<Scene> next;
+  try {
+    if (const int* n = std::get_if<int>(&target))
+      next = scenes_.build(*n, services_, *this);
+    else
+      next = scenes_.build(std::get<std::string>(target), services_, *this);
+  } catch (const std::exception& e) {
+    if (!scene_) throw;
+    std::cerr << "budaya: the next scene cannot be built, staying in this scene: " << e.what()
+              << '\n';
+    return;
+  }
   router_.reset();
   if (scene_) scene_->end();
-  scene_.reset();
-  if (const int* n = std::get_if<int>(&target))
-    scene_ = scenes_.build(*n, services_, *this);
-  else
-    scene_ = scenes_.build(std::get<std::string>(target), services_, *this);
+  scene_ = std::move(next);
   placeRoot();
   scene_->root().visit([](Node& n) {
     if (n.animator) n.animator->begin();
@@ -61,6 +71,7 @@ void Game::load(const std::variant<int, std::string>& target) {
 }
 
 void Game::frame(double delta, const InputFrame& input) {
+  if (!scene_) return;  // not launched
   Clock& clock = services_.clock;
   clock.delta = delta;
   clock.time += delta;

@@ -56,10 +56,12 @@ void InputRouter::route(Scene& scene, const InputFrame& input) {
         pressed_ = dragged_ = nullptr;
         if (dragged && dragged->drag->onRelease) dragged->drag->onRelease();
         if (!pressed || !pressed->button || hitTest(scene, e.position) != pressed) break;
+        // The hit test above takes only active nodes, so an inactive button never gets here.
         PushButton& b = *pressed->button;
-        if (!b.interactable || !pressed->activeInHierarchy()) break;
+        if (!b.interactable) break;
         if (b.clickSound && pressed->sound) pressed->sound->playOneShot(*b.clickSound);
-        if (b.onClick) b.onClick();
+        // A copy: the action may rewire its own button.
+        if (auto act = b.onClick) act();
         break;
       }
     }

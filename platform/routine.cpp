@@ -4,10 +4,6 @@
 
 namespace budaya {
 
-namespace {
-constexpr double kEpsilon = 1e-6;
-}
-
 Routine::promise_type::~promise_type() {
   if (scheduler) scheduler->forget(Handle::from_promise(*this));
 }
@@ -32,6 +28,7 @@ void Scheduler::start(Routine routine) {
     finish(h);
     return;
   }
+  h.promise().owned = true;
   owned_.push_back(h);
 }
 
@@ -60,7 +57,8 @@ void Scheduler::resumeDue() {
   const std::uint64_t frame = clock_.frame;
   due_.clear();
   std::erase_if(parked_, [&](const Parked& p) {
-    if (p.frame >= frame || now < p.until - kEpsilon) return false;
+    if (!p.handle.promise().owned || p.frame >= frame || now < p.until - kTimeTolerance)
+      return false;
     due_.push_back(p.handle);
     return true;
   });

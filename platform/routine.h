@@ -17,6 +17,7 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     Scheduler* scheduler = nullptr;  // set once the routine parks on a wait
+    bool owned = false;              // started: the scheduler owns and resumes it
     std::exception_ptr error;
     ~promise_type();
     Routine get_return_object() {
@@ -49,6 +50,8 @@ class [[nodiscard]] Routine {
 
 // Owns the routines of one scene and resumes those whose wait is over. Waits resume in the
 // first frame whose game time has reached their end, and never in the frame that made them.
+// Only started routines are resumed: one that is made but not (yet) started stays at its first
+// wait, and its holder destroys it.
 class Scheduler {
  public:
   explicit Scheduler(const Clock& clock) : clock_(clock) {}
@@ -70,6 +73,7 @@ class Scheduler {
     void await_resume() const noexcept {}
   };
   Wait seconds(double s) { return {this, clock_.time + (s > 0 ? s : 0)}; }
+  // Resumes in the next frame.
   Wait nextFrame() { return {this, clock_.time}; }
 
  private:

@@ -42,10 +42,15 @@ Node* Scene::findByName(const std::string& n) {
   return found;
 }
 
+// Only animators of active nodes play; an inactive node's subtree is passed over whole.
+static void animate(Node& n) {
+  if (!n.active) return;
+  if (n.animator) n.animator->update();
+  for (const auto& c : n.children()) animate(*c);
+}
+
 void Scene::updateAnimators() {
-  root_.visit([](Node& n) {
-    if (n.animator && n.activeInHierarchy()) n.animator->update();
-  });
+  animate(root_);
 }
 
 }  // namespace budaya

@@ -44,22 +44,17 @@ void StateAnimator::play(const std::string& state) {
 
 void StateAnimator::update() {
   if (!enabled_) return;
-  // A chain of states that end at once must not spin: each state is entered at most once here.
-  for (std::size_t hops = 0; current_ && hops <= states.size(); ++hops) {
+  // States that end at once may lead into each other: each of those is passed at most once a
+  // frame. States that take time hand over where they ended, not where the frame noticed it.
+  std::size_t instant = 0;
+  while (current_) {
     const AnimState& s = *current_;
-    float t = static_cast<float>(services_.clock.time - startedAt_);
-    if (s.loop && s.duration > 0) {
-      apply(s, std::fmod(t, s.duration));
-      return;
-    }
-    if (t < s.duration) {
-      apply(s, t);
-      return;
-    }
-    apply(s, s.duration);
+    const float t = static_cast<float>(services_.clock.time - startedAt_);
+    if (s.loop && s.duration > 0) return apply(s, std::fmod(t, s.duration));
+    if (t < s.duration) return apply(s, t);
     const AnimState* next = s.next.empty() ? nullptr : find(s.next);
-    if (!next || next == &s) return;
-    // The next state starts where this one ended, not at the frame that noticed it.
+    if (!next || next == &s || (s.duration <= 0 && ++instant > states.size()))
+      return apply(s, s.duration);
     startedAt_ += s.duration;
     current_ = next;
   }

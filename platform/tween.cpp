@@ -9,9 +9,6 @@ namespace budaya {
 
 namespace {
 
-// Frame times are sums of float steps; a tween that should end at this frame must not miss it.
-constexpr double kEpsilon = 1e-6;
-
 Vec3 read(const Node& n, TweenProperty p) {
   switch (p) {
     case TweenProperty::Scale:
@@ -73,7 +70,7 @@ inline bool Tweens::Active::apply(double begin, double now) {
   if (!started) [[unlikely]]
     start();
   const double elapsed = now - begin;
-  if (duration <= 0 || elapsed >= duration - kEpsilon) [[unlikely]] {
+  if (duration <= 0 || elapsed >= duration - kTimeTolerance) [[unlikely]] {
     write(*node, property, to);
     return true;
   }
@@ -99,9 +96,14 @@ inline bool Tweens::Active::apply(double begin, double now) {
   return false;
 }
 
+// A duration too short for the clock to tell apart from none is none.
+static float usable(float duration) {
+  return duration >= kTimeTolerance ? duration : 0.0f;
+}
+
 void Tweens::add(Node& node, TweenProperty property, Vec3 to, float duration, float delay) {
   singles_.push_back({nextOrder_++, clock_.time + std::max(0.0f, delay),
-                      Active{&node, property, {}, to, duration}});
+                      Active{&node, property, {}, to, usable(duration)}});
 }
 
 void Tweens::addSequence(std::span<const TweenStep> steps, float delay, bool endless) {
@@ -109,19 +111,21 @@ void Tweens::addSequence(std::span<const TweenStep> steps, float delay, bool end
   Sequence s{nextOrder_++, {}, endless, 0, 0, clock_.time + std::max(0.0f, delay)};
   s.steps.reserve(steps.size());
   for (const auto& st : steps) {
-    s.steps.push_back(Active{st.node, st.property, {}, st.to, st.duration});
-    s.passLength += std::max(0.0f, st.duration);
+    if (!st.node) continue;
+    s.steps.push_back(Active{st.node, st.property, {}, st.to, usable(st.duration)});
+    s.passLength += s.steps.back().duration;
   }
+  if (s.steps.empty()) return;
   // A pass that takes no time cannot repeat forever.
-  if (s.passLength <= 0) s.endless = false;
+  if (s.passLength < kTimeTolerance) s.endless = false;
   sequences_.push_back(std::move(s));
 }
 
 bool Tweens::Sequence::apply(double now) {
-  while (now >= stepBegin - kEpsilon) {
+  while (now >= stepBegin - kTimeTolerance) {
     Active& step = steps[index];
     if (!step.apply(stepBegin, now)) return false;
-    stepBegin += std::max(0.0f, step.duration);
+    stepBegin += step.duration;
     if (++index < steps.size()) continue;
     if (!endless) return true;
     index = 0;
@@ -144,7 +148,7 @@ void Tweens::update() {
     const std::uint64_t until = last ? UINT64_MAX : sequences_[j].order;
     for (; i < singles && singles_[i].order < until; ++i) {
       Single& s = singles_[i];
-      if (now < s.begin - kEpsilon) continue;
+      if (now < s.begin - kTimeTolerance) continue;
       if (s.tween.apply(s.begin, now)) [[unlikely]] {
         s.tween.node = nullptr;
         ended = true;

@@ -187,3 +187,34 @@ TEST(AnimatorInTheGame, TheFrameLoopDrivesActiveAnimatorsAfterTheTweens) {
 
 }  // namespace
 }  // namespace budaya
+
+namespace budaya {
+namespace {
+
+// A cycle of two states that take time, crossed many times over by one long frame: the animator
+// lands where steady frames would have put it, and stays in step afterwards.
+TEST_F(AnimatorTest, ALongFrameAcrossACycleLandsWhereSteadyFramesWould) {
+  animator.states.push_back(slide("A", 1, 0, 1, false, "B"));
+  animator.states.push_back(slide("B", 1, 10, 11, false, "A"));
+  animator.play("A");
+  frameAt(10.25);  // five cycles and a quarter of A
+  EXPECT_EQ(state(), "A");
+  EXPECT_FLOAT_EQ(x(), 0.25f);
+  frameAt(10.25 + 1.0 / 60);
+  EXPECT_EQ(state(), "A");
+  frameAt(11.5);
+  EXPECT_EQ(state(), "B");
+  EXPECT_FLOAT_EQ(x(), 10.5f);
+}
+
+// States that end at once and lead into each other cannot hold the frame up.
+TEST_F(AnimatorTest, InstantStatesLeadingIntoEachOtherDoNotSpin) {
+  animator.states.push_back(slide("X", 0, 1, 1, false, "Y"));
+  animator.states.push_back(slide("Y", 0, 2, 2, false, "X"));
+  animator.play("X");
+  frameAt(1);
+  EXPECT_TRUE(state() == "X" || state() == "Y");
+}
+
+}  // namespace
+}  // namespace budaya

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/lib/controllers.h"
 #include "flags/global_variabel.h"
 #include "platform/headless/headless_game.h"
 #include "scene/scene_error.h"
 #include "scene/scene_library.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
 #include "tests/fixtures/controller/fixture_guard.h"
 #include "tests/support/code_scene.h"
 

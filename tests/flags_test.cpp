@@ -15,12 +15,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/lib/controllers.h"
 #include "flags/global_variabel.h"
 #include "flags/leaving.h"
 #include "platform/headless/headless_game.h"
 #include "platform/node.h"
 #include "scene/scene_library.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
 
 namespace budaya {
 namespace {

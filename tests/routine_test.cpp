@@ -345,3 +345,34 @@ TEST_F(RoutineTest, EndingTheGameEndsItsWaitingRoutines) {
 
 }  // namespace
 }  // namespace budaya
+
+namespace budaya {
+namespace {
+
+// A routine that is made but not started belongs to whoever holds it: the scene does not resume
+// it, and destroying it (or starting it later) is safe.
+TEST_F(RoutineTest, AnUnstartedRoutineWaitsForItsHolder) {
+  std::unique_ptr<Routine> held;
+  launch([&](Scene&, CodeController& c) {
+    c.started = [&](CodeController& c) {
+      held = std::make_unique<Routine>(waitOnce(c, marks, 0.5, "held"));
+    };
+  });
+  game->advanceTo(1);
+  EXPECT_EQ(marks.size(), 1u);  // it began, and was not resumed
+
+  controller().start(std::move(*held));
+  held.reset();
+  game->step();
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[1].what, "held resumes");
+
+  // One made and dropped again is simply gone.
+  held = std::make_unique<Routine>(waitOnce(controller(), marks, 0.5, "dropped"));
+  held.reset();
+  game->advanceTo(3);
+  EXPECT_EQ(marks.back().what, "dropped begins");
+}
+
+}  // namespace
+}  // namespace budaya

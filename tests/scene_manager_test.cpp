@@ -207,3 +207,29 @@ TEST(RandomRange, StaysWithinLowAndBelowHigh) {
 
 }  // namespace
 }  // namespace budaya
+
+namespace budaya {
+namespace {
+
+// A scene that cannot be built leaves the player in the scene they are in, still playing.
+TEST(SceneManagerFailure, ASceneThatCannotBeBuiltLeavesTheOldOneRunning) {
+  CodeScenes scenes;
+  int frames = 0;
+  scenes.add("Menu",
+             [&](Scene&, CodeController& c) { c.everyFrame = [&](CodeController&) { ++frames; }; });
+  scenes.add("Rusak", [](Scene&, CodeController&) { throw std::runtime_error("gambar hilang"); });
+  EventLog events;
+  HeadlessGame game(scenes, events);
+  game.launch();
+  game.game().loadScene(1);
+  ::testing::internal::CaptureStderr();
+  game.step();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("gambar hilang"), std::string::npos) << err;
+  EXPECT_EQ(game.scene().name, "Menu");
+  game.step();
+  EXPECT_EQ(frames, 2);
+}
+
+}  // namespace
+}  // namespace budaya

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/lib/controllers.h"
 #include "platform/controller.h"
 #include "platform/headless/headless_game.h"
 #include "platform/node.h"
@@ -27,6 +26,7 @@
 #include "scene/asset_library.h"
 #include "scene/scene_error.h"
 #include "scene/scene_library.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
 
 namespace budaya {
 namespace {

@@ -217,6 +217,19 @@ TEST(SimTrace, FrameRateMovesTheFramesThatEndWaits) {
   }
 }
 
+TEST(SimTrace, AProbeBetweenFramesChangesNothing) {
+  // At 1.5 frames a second the greeting is due at 1.0 but plays in the frame at 1.333; a probe at
+  // 1.0 reads the frame before it and must not add a frame of its own.
+  const std::string plain = "at 3 end\n";
+  const Outcome without = runScript(plain, {"--fps", "1.5"});
+  const Outcome with = runScript("at 1.0 probe gameState\n" + plain, {"--fps", "1.5"});
+  EXPECT_NE(without.out.find("1.333 sound Sound_Judul play\n"), std::string::npos) << without.out;
+  EXPECT_NE(with.out.find("0.667 probe gameState \"\"\n"), std::string::npos) << with.out;
+  std::string rest = with.out;
+  rest.erase(rest.find("0.667 probe"), std::string("0.667 probe gameState \"\"\n").size());
+  EXPECT_EQ(rest, without.out);
+}
+
 TEST(SimTrace, SeedIsAcceptedAndLeavesAGameWithoutChanceAlone) {
   const std::string script = "at 0.5 tap Tombol_Satu\nat 5 end\n";
   const Outcome plain = runScript(script);

@@ -293,3 +293,28 @@ TEST_F(TweenTest, RotationTakesTheShortestWay) {
 
 }  // namespace
 }  // namespace budaya
+
+namespace budaya {
+namespace {
+
+// A pass too short for the clock to tell apart from none does not repeat forever in one frame.
+TEST_F(TweenTest, AnEndlessLoopOfNoLengthEndsAtOnce) {
+  const TweenStep steps[] = {{&node, TweenProperty::Scale, {2, 2, 1}, 1e-20f},
+                             {&node, TweenProperty::Scale, {3, 3, 1}, 1e-12f}};
+  tweens.addSequence(steps, 0, /*endless=*/true);
+  frameAt(1.0 / kFps);
+  EXPECT_EQ(node.scale, (Vec3{3, 3, 1}));
+  EXPECT_EQ(tweens.live(), 0u);
+}
+
+// A sequence step without a node (a reference the scene did not fill) is left out.
+TEST_F(TweenTest, ASequenceStepWithoutANodeIsLeftOut) {
+  const TweenStep steps[] = {{nullptr, TweenProperty::Scale, {2, 2, 1}, 1},
+                             {&node, TweenProperty::PositionX, {10, 0, 0}, 1}};
+  tweens.addSequence(steps, 0, false);
+  runTo(1);
+  EXPECT_EQ(node.position.x, 10);
+}
+
+}  // namespace
+}  // namespace budaya

@@ -6,7 +6,5 @@ namespace budaya {
 
 // The controller classes of the game's own scenes.
 void registerGameControllers(ControllerRegistry& registry);
-// The small controller of the fixture scenes that tests and tools run.
-void registerFixtureControllers(ControllerRegistry& registry);
 
 }  // namespace budaya

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       options.fps = *fps;
     } else if (a == "--scenes") {
       const char* v = value();
-      if (!v) return usage();
+      if (!v || !*v) return usage();
       options.scenes = v;
     } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
       script = a;

@@ -11,12 +11,11 @@
 #include "platform/headless/headless_game.h"
 #include "scene/scene_error.h"
 #include "scene/scene_library.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
 
 namespace budaya::sim {
 
 namespace {
-
-constexpr double kEpsilon = 1e-9;
 
 // A bad name in a script line: the line and what was wrong with it.
 struct ScriptFault {
@@ -50,15 +49,16 @@ class Session {
     game_.launch();
     std::size_t nextInput = 0, nextRead = 0;
     while (!game_.game().quitting()) {
-      // Reads whose time has come see the state the last frame left.
-      for (; nextRead < reads.size() && reads[nextRead]->time <= game_.time() + kEpsilon;
+      const double frameAt = nextFrame({inputs, nextInput});
+      // Reads due before that frame see what the last frame left; they add no frame of their
+      // own, so that looking never changes what happens.
+      for (; nextRead < reads.size() && reads[nextRead]->time < frameAt - kTimeTolerance;
            ++nextRead) {
         if (reads[nextRead]->kind == Command::Kind::End) return std::nullopt;
         if (auto fault = probe(*reads[nextRead])) return fault;
       }
-      // Inputs whose time has come go into the coming frame.
-      const double frameAt = nextFrame({inputs, nextInput}, {reads, nextRead});
-      for (; nextInput < inputs.size() && inputs[nextInput]->time <= frameAt + kEpsilon;
+      // Inputs whose time has come go into that frame.
+      for (; nextInput < inputs.size() && inputs[nextInput]->time <= frameAt + kTimeTolerance;
            ++nextInput)
         if (auto fault = schedule(*inputs[nextInput])) return fault;
       if (nextInput == inputs.size() && nextRead == reads.size() && pending_.empty())
@@ -88,20 +88,20 @@ class Session {
     std::size_t next;
   };
 
-  // The grid of the fixed step, plus the moments the script names.
-  double nextFrame(Queue inputs, Queue reads) const {
+  // The grid of the fixed step, plus the moments of the script's inputs.
+  double nextFrame(Queue inputs) const {
     const double now = game_.time();
     double t = game_.nextStepTime();
-    for (const Queue& q : {inputs, reads})
-      if (q.next < q.commands.size() && q.commands[q.next]->time > now + kEpsilon)
-        t = std::min(t, q.commands[q.next]->time);
+    if (inputs.next < inputs.commands.size() &&
+        inputs.commands[inputs.next]->time > now + kTimeTolerance)
+      t = std::min(t, inputs.commands[inputs.next]->time);
     for (const auto& p : pending_)
-      if (p.time > now + kEpsilon) t = std::min(t, p.time);
+      if (p.time > now + kTimeTolerance) t = std::min(t, p.time);
     return t;
   }
 
   void inject(double frameAt) {
-    while (!pending_.empty() && pending_.front().time <= frameAt + kEpsilon) {
+    while (!pending_.empty() && pending_.front().time <= frameAt + kTimeTolerance) {
       const Pending p = pending_.front();
       pending_.pop_front();
       if (p.back) {
@@ -123,9 +123,10 @@ class Session {
     }
   }
 
+  // Keeps the pending events in time order; most come after all the others.
   void add(Pending p) {
-    auto it = pending_.begin();
-    while (it != pending_.end() && it->time <= p.time) ++it;
+    auto it = pending_.end();
+    while (it != pending_.begin() && std::prev(it)->time > p.time) --it;
     pending_.insert(it, p);
   }
 
@@ -168,7 +169,7 @@ class Session {
       case Command::Kind::Release:
         // The pointer lets go where it is: moves still to come are dropped.
         std::erase_if(pending_, [&](const Pending& p) {
-          return !p.back && p.kind == PointerEvent::Kind::Move && p.time > at + kEpsilon;
+          return !p.back && p.kind == PointerEvent::Kind::Move && p.time > at + kTimeTolerance;
         });
         add({at, PointerEvent::Kind::Release, {}});
         break;

@@ -15,7 +15,7 @@ void HeadlessGame::frame(double delta) {
 
 // Frame times stay on the grid of the step, so that they do not drift over a long run.
 double HeadlessGame::nextStepTime() const {
-  return (std::floor(game_.time() / step_ + 1e-6) + 1) * step_;
+  return (std::floor(game_.time() / step_ + kTimeTolerance) + 1) * step_;
 }
 
 void HeadlessGame::step() {
@@ -24,9 +24,9 @@ void HeadlessGame::step() {
 }
 
 void HeadlessGame::advanceTo(double time) {
-  while (!game_.quitting() && game_.time() < time - 1e-9) {
+  while (!game_.quitting() && game_.time() < time - kTimeTolerance) {
     const double next = nextStepTime();
-    frame((next > time + 1e-9 ? time : next) - game_.time());
+    frame((next > time + kTimeTolerance ? time : next) - game_.time());
   }
 }
 

@@ -30,11 +30,14 @@ void Scheduler::start(Routine routine) {
   }
   h.promise().owned = true;
   owned_.push_back(h);
+  // It may already wait: from now on that wait ends like any other.
+  for (Parked& p : parked_)
+    if (p.handle == h) p.owned = true;
 }
 
 void Scheduler::park(Routine::Handle h, double until) {
   h.promise().scheduler = this;
-  parked_.push_back({h, until, clock_.frame});
+  parked_.push_back({h, until, clock_.frame, h.promise().owned});
 }
 
 void Scheduler::forget(Routine::Handle h) {
@@ -57,8 +60,7 @@ void Scheduler::resumeDue() {
   const std::uint64_t frame = clock_.frame;
   due_.clear();
   std::erase_if(parked_, [&](const Parked& p) {
-    if (!p.handle.promise().owned || p.frame >= frame || now < p.until - kTimeTolerance)
-      return false;
+    if (!p.owned || p.frame >= frame || now < p.until - kTimeTolerance) return false;
     due_.push_back(p.handle);
     return true;
   });

@@ -82,6 +82,7 @@ class Scheduler {
     Routine::Handle handle;
     double until;
     std::uint64_t frame;  // the frame in which it parked
+    bool owned;           // started, so resumed when due (kept here to spare a look into its frame)
   };
   void park(Routine::Handle h, double until);
   void forget(Routine::Handle h);

@@ -1,5 +1,7 @@
 #include "scene/asset_library.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -33,16 +35,36 @@ std::string readHead(const fs::path& file, std::size_t bytes) {
 // A number of an SVG attribute: "12", "12.5", "12." or ".5" (a lone "." is none).
 const std::string kSvgNumber = "([0-9]+\\.?[0-9]*|\\.[0-9]+)";
 
-std::optional<float> svgLength(const std::string& tag, const std::string& attribute) {
+// The value of a number of an SVG attribute; nothing, with `problem` set, when no float holds it.
+std::optional<float> svgValue(const std::string& number, std::string& problem) {
+  float v = 0;
+  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(v)) {
+    problem = "gives the size \"" + number + "\", which is not a usable size";
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<float> svgLength(const std::string& tag, const std::string& attribute,
+                               std::string& problem) {
   const std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*" + kSvgNumber + "\\s*(px)?\\s*[\"']");
   std::smatch m;
   if (!std::regex_search(tag, m, re)) return std::nullopt;
-  return std::stof(m[1].str());
+  return svgValue(m[1].str(), problem);
 }
 
 }  // namespace
 
-std::optional<std::pair<float, float>> pictureSize(const fs::path& file) {
+fs::file_type fileType(const fs::path& file, std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec && status.type() != fs::file_type::not_found) error = ec.message();
+  return status.type();
+}
+
+std::optional<std::pair<float, float>> pictureSize(const fs::path& file, std::string& problem) {
+  problem.clear();
   const std::string head = readHead(file, 8192);
   if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(head.data());
@@ -52,14 +74,15 @@ std::optional<std::pair<float, float>> pictureSize(const fs::path& file) {
   if (open == std::string::npos) return std::nullopt;
   const auto close = head.find('>', open);
   const std::string tag = head.substr(open, close == std::string::npos ? close : close - open);
-  auto w = svgLength(tag, "width"), h = svgLength(tag, "height");
+  auto w = svgLength(tag, "width", problem), h = svgLength(tag, "height", problem);
+  if (!problem.empty()) return std::nullopt;
   if (w && h && *w > 0 && *h > 0) return std::pair{*w, *h};
   std::smatch m;
   static const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+" +
                                   kSvgNumber + "[\\s,]+" + kSvgNumber);
   if (std::regex_search(tag, m, viewBox)) {
-    const float vw = std::stof(m[1].str()), vh = std::stof(m[2].str());
-    if (vw > 0 && vh > 0) return std::pair{vw, vh};
+    const auto vw = svgValue(m[1].str(), problem), vh = svgValue(m[2].str(), problem);
+    if (vw && vh && *vw > 0 && *vh > 0) return std::pair{*vw, *vh};
   }
   return std::nullopt;
 }
@@ -106,8 +129,18 @@ double estimatedSpeechLength(const std::string& text) {
   return 0.5 + 0.08 * static_cast<double>(text.size());
 }
 
+namespace {
+// The folder as the file system resolves it, or as named when it cannot: its files then cannot be
+// read, and each says so.
+fs::path resolved(const fs::path& folder) {
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(folder, ec);
+  return ec ? folder.lexically_normal() : full;
+}
+}  // namespace
+
 AssetLibrary::AssetLibrary(fs::path assets, fs::path voices)
-    : root_(fs::weakly_canonical(assets)), voices_(std::move(voices)) {}
+    : root_(resolved(assets)), voices_(std::move(voices)) {}
 
 std::optional<std::string> AssetLibrary::checkPath(const std::string& path) const {
   if (path.empty()) return "expected a path under the assets folder, found an empty text";
@@ -117,7 +150,9 @@ std::optional<std::string> AssetLibrary::checkPath(const std::string& path) cons
   for (const auto& part : fs::path(path))
     if (part == "..") return "\"" + path + "\" leaves the assets folder";
   // A link inside the folder may still point out of it.
-  const fs::path full = fs::weakly_canonical(root_ / path);
+  std::error_code ec;
+  const fs::path full = fs::weakly_canonical(root_ / path, ec);
+  if (ec) return "\"" + path + "\" cannot be used: " + ec.message();
   const auto rel = full.lexically_relative(root_);
   if (rel.empty() || *rel.begin() == "..") return "\"" + path + "\" leaves the assets folder";
   return std::nullopt;
@@ -129,35 +164,47 @@ const Picture* AssetLibrary::picture(const std::string& path, std::string& error
     error = *bad;
     return nullptr;
   }
-  const fs::path full = root_ / path;
-  if (!fs::is_regular_file(full)) {
-    error = "picture \"" + path + "\" does not exist under " + root_.string();
+  if (auto missing = fileFault("picture", path)) {
+    error = *missing;
     return nullptr;
   }
-  const auto size = pictureSize(full);
+  std::string problem;
+  const auto size = pictureSize(root_ / path, problem);
   if (!size) {
-    error = "picture \"" + path + "\" is neither an SVG with a size nor a PNG";
+    error = "picture \"" + path + "\" " +
+            (problem.empty() ? "is neither an SVG with a size nor a PNG" : problem);
     return nullptr;
   }
   auto pic = std::make_unique<Picture>(Picture{path, size->first, size->second});
   return pictures_.emplace(path, std::move(pic)).first->second.get();
 }
 
-const SoundClip* AssetLibrary::keep(SoundClip clip, std::string& error) {
+std::optional<std::string> AssetLibrary::fileFault(const std::string& what,
+                                                   const std::string& path) const {
+  std::string error;
+  const fs::file_type type = fileType(root_ / path, error);
+  if (!error.empty()) return what + " \"" + path + "\" cannot be read: " + error;
+  if (type != fs::file_type::regular)
+    return what + " \"" + path + "\" does not exist under " + root_.string();
+  return std::nullopt;
+}
+
+const SoundClip* AssetLibrary::keep(const std::string& scene, SoundClip clip, std::string& error) {
   if (auto it = clips_.find(clip.name); it != clips_.end()) {
-    const SoundClip& old = *it->second;
+    const SoundClip& old = *it->second.clip;
     if (old.source == clip.source && old.path == clip.path && old.say == clip.say &&
         old.length == clip.length)
       return &old;
-    error = "clip \"" + clip.name + "\" is defined differently in another scene file";
+    error = "clip \"" + clip.name + "\" is defined differently in " + it->second.scene;
     return nullptr;
   }
   const std::string name = clip.name;
-  return clips_.emplace(name, std::make_unique<SoundClip>(std::move(clip))).first->second.get();
+  auto kept = std::make_unique<SoundClip>(std::move(clip));
+  return clips_.emplace(name, DefinedClip{std::move(kept), scene}).first->second.clip.get();
 }
 
-const SoundClip* AssetLibrary::voice(const std::string& name, const std::string& say,
-                                     std::string& error) {
+const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string& name,
+                                     const std::string& say, std::string& error) {
   static const std::regex safe("[A-Za-z0-9_-]+");
   if (!std::regex_match(name, safe)) {
     error = "a spoken clip's name becomes its file name: expected letters, digits, '_' or '-'";
@@ -168,40 +215,48 @@ const SoundClip* AssetLibrary::voice(const std::string& name, const std::string&
     return nullptr;
   }
   // A recorded voice of the same name wins over the generated one.
+  std::string problem;
   fs::path file = root_ / "voice" / "recorded" / (name + ".wav");
-  if (!fs::is_regular_file(file)) file = voices_ / (name + ".wav");
-  const auto length = fs::is_regular_file(file) ? wavLength(file) : std::nullopt;
-  return keep({name, SoundClip::Source::Voice, file.string(), say,
+  if (fileType(file, problem) != fs::file_type::regular && problem.empty())
+    file = voices_ / (name + ".wav");
+  const bool made = problem.empty() && fileType(file, problem) == fs::file_type::regular;
+  if (!problem.empty()) {
+    error = "the voice file \"" + file.string() + "\" cannot be read: " + problem;
+    return nullptr;
+  }
+  const auto length = made ? wavLength(file) : std::nullopt;
+  return keep(scene,
+              {name, SoundClip::Source::Voice, file.string(), say,
                length ? *length : estimatedSpeechLength(say)},
               error);
 }
 
-const SoundClip* AssetLibrary::file(const std::string& name, const std::string& path,
-                                    std::string& error) {
+const SoundClip* AssetLibrary::file(const std::string& scene, const std::string& name,
+                                    const std::string& path, std::string& error) {
   if (auto bad = checkPath(path)) {
     error = *bad;
     return nullptr;
   }
-  const fs::path full = root_ / path;
-  if (!fs::is_regular_file(full)) {
-    error = "clip file \"" + path + "\" does not exist under " + root_.string();
+  if (auto missing = fileFault("clip file", path)) {
+    error = *missing;
     return nullptr;
   }
+  const fs::path full = root_ / path;
   const auto length = wavLength(full);
   if (!length) {
     error = "clip file \"" + path + "\" is not a PCM WAV file";
     return nullptr;
   }
-  return keep({name, SoundClip::Source::File, full.string(), {}, *length}, error);
+  return keep(scene, {name, SoundClip::Source::File, full.string(), {}, *length}, error);
 }
 
-const SoundClip* AssetLibrary::silence(const std::string& name, double seconds,
-                                       std::string& error) {
+const SoundClip* AssetLibrary::silence(const std::string& scene, const std::string& name,
+                                       double seconds, std::string& error) {
   if (!(seconds >= 0)) {
     error = "expected a silence of zero or more seconds";
     return nullptr;
   }
-  return keep({name, SoundClip::Source::Silence, {}, {}, seconds}, error);
+  return keep(scene, {name, SoundClip::Source::Silence, {}, {}, seconds}, error);
 }
 
 }  // namespace budaya

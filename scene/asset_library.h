@@ -21,25 +21,40 @@ class AssetLibrary {
 
   // The picture at a path under the assets folder, or the reason it cannot be shown.
   const Picture* picture(const std::string& path, std::string& error);
-  // A clip named in a scene file; its definition is one of {"say": text}, {"file": path},
-  // {"silence": seconds}. Same name, same definition: the same clip.
-  const SoundClip* voice(const std::string& name, const std::string& say, std::string& error);
-  const SoundClip* file(const std::string& name, const std::string& path, std::string& error);
-  const SoundClip* silence(const std::string& name, double seconds, std::string& error);
+  // A clip that the scene file `scene` names; its definition is one of {"say": text},
+  // {"file": path}, {"silence": seconds}. Same name, same definition: the same clip.
+  const SoundClip* voice(const std::string& scene, const std::string& name, const std::string& say,
+                         std::string& error);
+  const SoundClip* file(const std::string& scene, const std::string& name, const std::string& path,
+                        std::string& error);
+  const SoundClip* silence(const std::string& scene, const std::string& name, double seconds,
+                           std::string& error);
 
   // Why a path may not be used, or nothing when it stays inside the assets folder.
   std::optional<std::string> checkPath(const std::string& path) const;
 
  private:
-  const SoundClip* keep(SoundClip clip, std::string& error);
+  struct DefinedClip {
+    std::unique_ptr<SoundClip> clip;
+    std::string scene;  // the file that defined it first
+  };
+  // Why `path` under the assets folder is no file to read (`what` names it, "picture"), or nothing.
+  std::optional<std::string> fileFault(const std::string& what, const std::string& path) const;
+  const SoundClip* keep(const std::string& scene, SoundClip clip, std::string& error);
   std::filesystem::path root_;
   std::filesystem::path voices_;
   std::map<std::string, std::unique_ptr<Picture>> pictures_;
-  std::map<std::string, std::unique_ptr<SoundClip>> clips_;
+  std::map<std::string, DefinedClip> clips_;
 };
 
-// Natural size of an SVG (its width and height, or its viewBox) or a PNG; nothing if unreadable.
-std::optional<std::pair<float, float>> pictureSize(const std::filesystem::path& file);
+// The type of a file: not_found when there is none. When the file system cannot tell (a name too
+// long, a looping link), none, and `error` says why.
+std::filesystem::file_type fileType(const std::filesystem::path& file, std::string& error);
+
+// Natural size of an SVG (its width and height, or its viewBox) or a PNG; nothing if unreadable,
+// and then `problem` says what is wrong when the file names a size that no number can hold.
+std::optional<std::pair<float, float>> pictureSize(const std::filesystem::path& file,
+                                                   std::string& problem);
 // Length in seconds of a PCM WAV file; nothing if it is not one.
 std::optional<double> wavLength(const std::filesystem::path& file);
 // How long a generated voice will speak, before the build has made it.

@@ -266,20 +266,22 @@ void JsonBinder::integer(std::string_view field, int& out) {
   scene_.stateValues[key(field)] = &out;
   const json* v = value(field, "a whole number");
   if (!v) return;
-  if (!v->is_number_integer())
-    faults_.add(at(field), "expected a whole number, found " + describe(*v));
+  std::string error;
+  if (auto i = toInt(*v, error))
+    out = *i;
   else
-    out = v->get<int>();
+    faults_.add(at(field), error);
 }
 
 void JsonBinder::number(std::string_view field, float& out) {
   scene_.stateValues[key(field)] = &out;
   const json* v = value(field, "a number");
   if (!v) return;
-  if (!v->is_number())
-    faults_.add(at(field), "expected a number, found " + describe(*v));
+  std::string error;
+  if (auto f = toFloat(*v, error))
+    out = *f;
   else
-    out = v->get<float>();
+    faults_.add(at(field), error);
 }
 
 void JsonBinder::points(std::string_view field, std::vector<Vec2>& out, std::size_t atLeast) {
@@ -287,13 +289,10 @@ void JsonBinder::points(std::string_view field, std::vector<Vec2>& out, std::siz
   const json* v = list(field, atLeast, "a list of [x, y] points");
   if (!v) return;
   for (std::size_t i = 0; i < v->size(); ++i) {
-    const json& p = (*v)[i];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-      faults_.add(at(field, i), "expected [x, y], found " + describe(p));
-      out.emplace_back();
-    } else {
-      out.push_back({p[0].get<float>(), p[1].get<float>()});
-    }
+    std::string error;
+    const auto p = toFloats((*v)[i], 2, 2, "[x, y]", error);
+    if (!p) faults_.add(at(field, i), error);
+    out.push_back(p ? Vec2{(*p)[0], (*p)[1]} : Vec2{});
   }
 }
 

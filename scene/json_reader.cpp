@@ -1,7 +1,12 @@
 #include "scene/json_reader.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 namespace budaya {
 
@@ -28,6 +33,67 @@ std::string describe(const json& v) {
   }
 }
 
+namespace {
+const std::string kFloatRange = "between -3.4e38 and 3.4e38";
+const std::string kIntRange = "between -2147483648 and 2147483647";
+
+bool fitsFloat(const json& number) {
+  const double d = number.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
+}
+
+bool fitsInt(const json& whole) {
+  if (whole.is_number_unsigned()) return whole.get<std::uint64_t>() <= INT_MAX;
+  const std::int64_t i = whole.get<std::int64_t>();
+  return i >= INT_MIN && i <= INT_MAX;
+}
+}  // namespace
+
+std::optional<float> toFloat(const json& v, std::string& error) {
+  if (!v.is_number()) {
+    error = "expected a number, found " + describe(v);
+    return std::nullopt;
+  }
+  if (!fitsFloat(v)) {
+    error = "expected a number " + kFloatRange + ", found " + describe(v);
+    return std::nullopt;
+  }
+  return static_cast<float>(v.get<double>());
+}
+
+std::optional<int> toInt(const json& v, std::string& error) {
+  if (!v.is_number_integer()) {
+    error = "expected a whole number, found " + describe(v);
+    return std::nullopt;
+  }
+  if (!fitsInt(v)) {
+    error = "expected a whole number " + kIntRange + ", found " + describe(v);
+    return std::nullopt;
+  }
+  return static_cast<int>(v.get<std::int64_t>());
+}
+
+std::optional<std::vector<float>> toFloats(const json& v, std::size_t low, std::size_t high,
+                                           const std::string& expected, std::string& error) {
+  if (!v.is_array() || v.size() < low || v.size() > high) {
+    error = "expected " + expected + ", found " + describe(v);
+    return std::nullopt;
+  }
+  std::vector<float> out;
+  for (const json& e : v) {
+    if (!e.is_number()) {
+      error = "expected " + expected + ", found " + describe(e) + " in the list";
+      return std::nullopt;
+    }
+    if (!fitsFloat(e)) {
+      error = "expected " + expected + " of numbers " + kFloatRange + ", found " + describe(e);
+      return std::nullopt;
+    }
+    out.push_back(static_cast<float>(e.get<double>()));
+  }
+  return out;
+}
+
 JsonReader::JsonReader(const json& object, std::string where, Faults& faults)
     : object_(&object), where_(std::move(where)), faults_(faults) {
   if (!object.is_object()) {
@@ -50,103 +116,119 @@ bool JsonReader::has(std::string_view key) const {
 
 const json* JsonReader::get(std::string_view key) {
   if (!object_) return nullptr;
+  if (std::find(asked_.begin(), asked_.end(), key) == asked_.end()) asked_.emplace_back(key);
   auto it = object_->find(std::string(key));
-  if (it == object_->end()) return nullptr;
-  read_.emplace_back(key);
-  return &*it;
+  return it == object_->end() ? nullptr : &*it;
 }
 
-template <typename T>
-std::optional<T> JsonReader::typed(std::string_view key, bool required, const char* expected,
-                                   bool (json::*is)() const noexcept) {
+const json* JsonReader::typed(std::string_view key, bool required, const char* expected,
+                              bool (json::*is)() const noexcept) {
   const json* v = get(key);
   if (!v) {
     if (required && object_) fault(key, std::string("missing; expected ") + expected);
-    return std::nullopt;
+    return nullptr;
   }
   if (!(v->*is)()) {
     fault(key, std::string("expected ") + expected + ", found " + describe(*v));
-    return std::nullopt;
+    return nullptr;
   }
-  return v->get<T>();
+  return v;
 }
 
 std::optional<std::string> JsonReader::text(std::string_view key, bool required) {
-  return typed<std::string>(key, required, "a text", &json::is_string);
+  const json* v = typed(key, required, "a text", &json::is_string);
+  return v ? std::optional(v->get<std::string>()) : std::nullopt;
 }
 
 std::optional<float> JsonReader::number(std::string_view key, bool required) {
-  return typed<float>(key, required, "a number", &json::is_number);
+  const json* v = typed(key, required, "a number", &json::is_number);
+  if (!v) return std::nullopt;
+  std::string error;
+  auto f = toFloat(*v, error);
+  if (!f) fault(key, error);
+  return f;
+}
+
+std::optional<float> JsonReader::number(std::string_view key, float low, float high,
+                                        const std::string& expected, bool required) {
+  auto f = number(key, required);
+  if (f && !(*f >= low && *f <= high)) {
+    fault(key, "expected " + expected + ", found " + describe(*get(key)));
+    return std::nullopt;
+  }
+  return f;
 }
 
 std::optional<int> JsonReader::integer(std::string_view key, bool required) {
-  return typed<int>(key, required, "a whole number", &json::is_number_integer);
+  const json* v = typed(key, required, "a whole number", &json::is_number_integer);
+  if (!v) return std::nullopt;
+  std::string error;
+  auto i = toInt(*v, error);
+  if (!i) fault(key, error);
+  return i;
 }
 
 std::optional<bool> JsonReader::flag(std::string_view key) {
-  return typed<bool>(key, false, "true or false", &json::is_boolean);
+  const json* v = typed(key, false, "true or false", &json::is_boolean);
+  return v ? std::optional(v->get<bool>()) : std::nullopt;
 }
 
-namespace {
-bool numbers(const json& v, std::size_t low, std::size_t high) {
-  return v.is_array() && v.size() >= low && v.size() <= high &&
-         std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
-}
-}  // namespace
-
-std::optional<Vec2> JsonReader::vec2(std::string_view key) {
+std::optional<std::vector<float>> JsonReader::floats(std::string_view key, std::size_t low,
+                                                     std::size_t high, const char* expected) {
   const json* v = get(key);
   if (!v) return std::nullopt;
-  if (!numbers(*v, 2, 2)) {
-    fault(key, "expected [x, y], found " + describe(*v));
-    return std::nullopt;
-  }
-  return Vec2{(*v)[0].get<float>(), (*v)[1].get<float>()};
+  std::string error;
+  auto f = toFloats(*v, low, high, expected, error);
+  if (!f) fault(key, error);
+  return f;
+}
+
+std::optional<Vec2> JsonReader::vec2(std::string_view key) {
+  auto f = floats(key, 2, 2, "[x, y]");
+  if (!f) return std::nullopt;
+  return Vec2{(*f)[0], (*f)[1]};
 }
 
 std::optional<Vec3> JsonReader::vec3(std::string_view key, float z) {
-  const json* v = get(key);
-  if (!v) return std::nullopt;
-  if (!numbers(*v, 2, 3)) {
-    fault(key, "expected [x, y] or [x, y, z], found " + describe(*v));
-    return std::nullopt;
-  }
-  return Vec3{(*v)[0].get<float>(), (*v)[1].get<float>(),
-              v->size() == 3 ? (*v)[2].get<float>() : z};
+  auto f = floats(key, 2, 3, "[x, y] or [x, y, z]");
+  if (!f) return std::nullopt;
+  return Vec3{(*f)[0], (*f)[1], f->size() == 3 ? (*f)[2] : z};
 }
 
 std::optional<Vec3> JsonReader::scale(std::string_view key) {
-  const json* v = get(key);
-  if (!v) return std::nullopt;
-  if (v->is_number()) return Vec3{v->get<float>(), v->get<float>(), 1};
-  if (!numbers(*v, 2, 3)) {
-    fault(key, "expected a number, [x, y] or [x, y, z], found " + describe(*v));
-    return std::nullopt;
+  if (has(key) && get(key)->is_number()) {
+    auto s = number(key);
+    if (!s) return std::nullopt;
+    return Vec3{*s, *s, 1};
   }
-  return Vec3{(*v)[0].get<float>(), (*v)[1].get<float>(),
-              v->size() == 3 ? (*v)[2].get<float>() : 1};
+  auto f = floats(key, 2, 3, "a number, [x, y] or [x, y, z]");
+  if (!f) return std::nullopt;
+  return Vec3{(*f)[0], (*f)[1], f->size() == 3 ? (*f)[2] : 1};
 }
 
 std::optional<Color> JsonReader::color(std::string_view key) {
   auto t = text(key);
   if (!t) return std::nullopt;
-  unsigned r, g, b, a = 255;
-  const bool six = t->size() == 7 && std::sscanf(t->c_str(), "#%02x%02x%02x", &r, &g, &b) == 3;
-  const bool eight =
-      t->size() == 9 && std::sscanf(t->c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
-  if (!six && !eight) {
+  const bool hex =
+      (t->size() == 7 || t->size() == 9) && t->front() == '#' &&
+      std::all_of(t->begin() + 1, t->end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+  if (!hex) {
     fault(key, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + *t + "\"");
     return std::nullopt;
   }
-  return Color{static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-               static_cast<unsigned char>(b), static_cast<unsigned char>(a)};
+  unsigned char c[4] = {0, 0, 0, 255};
+  for (std::size_t i = 0; 1 + 2 * i < t->size(); ++i)
+    std::from_chars(t->data() + 1 + 2 * i, t->data() + 3 + 2 * i, c[i], 16);
+  return Color{c[0], c[1], c[2], c[3]};
 }
 
 void JsonReader::finish() {
   if (!object_) return;
+  std::string known;
+  for (const auto& k : asked_) known += (known.empty() ? "" : ", ") + k;
   for (auto it = object_->begin(); it != object_->end(); ++it)
-    if (std::find(read_.begin(), read_.end(), it.key()) == read_.end())
-      fault(it.key(), "unknown key");
+    if (std::find(asked_.begin(), asked_.end(), it.key()) == asked_.end())
+      fault(it.key(), known.empty() ? "unknown key" : "unknown key; expected one of " + known);
 }
 
 }  // namespace budaya

@@ -1,6 +1,7 @@
 #include "scene/node_builder.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "platform/sound_player.h"
 #include "platform/state_animator.h"
@@ -42,7 +43,7 @@ void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& f
   }
   if (auto v = r.vec2("pivot")) n.pivot = *v;
   if (auto v = r.vec2("anchor")) n.anchor = *v;
-  if (auto v = r.number("alpha")) n.alpha = std::clamp(*v, 0.0f, 1.0f);
+  if (auto v = r.number("alpha", 0, 1, "an alpha from 0 (clear) to 1 (opaque)")) n.alpha = *v;
   if (auto v = r.flag("cover")) n.cover = *v;
 
   if (const json* v = r.get("image")) image(*v, n, size.has_value(), r.at("image"));
@@ -105,6 +106,8 @@ void NodeBuilder::button(const json& spec, Node& node, const std::string& where)
   if (auto v = r.flag("interactable")) node.button->interactable = *v;
   auto action = r.text("onClick");
   auto arg = r.integer("arg");
+  // An argument refused for its value still counts as given: it has its message already.
+  if (!arg && r.has("arg")) arg = 0;
   if (action) {
     node.button->actionName = *action;
     wirings_.push_back({r.at("onClick"), &node, ActionWiring::Event::Click, *action, arg});
@@ -144,7 +147,7 @@ void NodeBuilder::sound(const json& spec, Node& node, const std::string& where) 
       p.setClip(it->second);
   }
   if (auto v = r.flag("loop")) p.loop = *v;
-  if (auto v = r.number("volume")) p.volume = std::clamp(*v, 0.0f, 1.0f);
+  if (auto v = r.number("volume", 0, 1, "a volume from 0 to 1")) p.volume = *v;
   r.finish();
 }
 
@@ -156,6 +159,34 @@ std::optional<AnimTrack::Property> trackProperty(const std::string& s) {
   if (s == "pos") return AnimTrack::Property::Position;
   if (s == "rot") return AnimTrack::Property::Rotation;
   return std::nullopt;
+}
+
+// A key of a track: [time, value] for alpha and rot, [time, [x, y, z]] for scale and pos.
+std::optional<AnimTrack::Key> trackKey(const json& k, bool single, std::string& error) {
+  if (!k.is_array() || k.size() != 2) {
+    error = std::string("expected [time, ") + (single ? "value" : "[x, y, z]") + "], found " +
+            describe(k);
+    return std::nullopt;
+  }
+  std::string why;
+  auto time = toFloat(k[0], why);
+  if (!time) {
+    error = "the time: " + why;
+    return std::nullopt;
+  }
+  AnimTrack::Key key{*time, {}};
+  if (single) {
+    auto v = toFloat(k[1], why);
+    if (v) key.value.x = *v;
+  } else {
+    auto v = toFloats(k[1], 3, 3, "[x, y, z]", why);
+    if (v) key.value = {(*v)[0], (*v)[1], (*v)[2]};
+  }
+  if (!why.empty()) {
+    error = "the value: " + why;
+    return std::nullopt;
+  }
+  return key;
 }
 
 }  // namespace
@@ -174,9 +205,16 @@ void NodeBuilder::animator(const json& spec, Node& node, const std::string& wher
       JsonReader s(it.value(), r.at("states") + "." + it.key(), faults_);
       AnimState state;
       state.name = it.key();
-      state.duration = std::max(0.0f, s.number("duration", true).value_or(0));
+      state.duration =
+          s.number("duration", 0, FLT_MAX, "a duration of 0 seconds or more", true).value_or(0);
       state.loop = s.flag("loop").value_or(false);
       state.next = s.text("next").value_or("");
+      if (state.loop && !state.next.empty()) {
+        s.fault("next",
+                "a looping state never ends, so it never moves on; expected \"loop\" or "
+                "\"next\", not both");
+        state.next.clear();
+      }
       if (const json* tracks = s.get("tracks")) {
         if (!tracks->is_array()) s.fault("tracks", "expected a list of tracks");
         for (std::size_t i = 0; tracks->is_array() && i < tracks->size(); ++i) {
@@ -194,20 +232,14 @@ void NodeBuilder::animator(const json& spec, Node& node, const std::string& wher
           if (!keys || !keys->is_array() || keys->empty()) {
             t.fault("keys", "expected a list of [time, value] keys");
           } else {
-            for (const json& k : *keys) {
-              const bool ok = k.is_array() && k.size() == 2 && k[0].is_number() &&
-                              (single ? k[1].is_number() : k[1].is_array() && k[1].size() == 3);
-              if (!ok) {
-                t.fault("keys", std::string("expected [time, ") + (single ? "value" : "[x, y, z]") +
-                                    "], found " + describe(k));
+            for (std::size_t k = 0; k < keys->size(); ++k) {
+              std::string error;
+              auto key = trackKey((*keys)[k], single, error);
+              if (!key) {
+                faults_.add(t.at("keys") + "[" + std::to_string(k) + "]", error);
                 break;
               }
-              AnimTrack::Key key{k[0].get<float>(), {}};
-              if (single)
-                key.value.x = k[1].get<float>();
-              else
-                key.value = {k[1][0].get<float>(), k[1][1].get<float>(), k[1][2].get<float>()};
-              track.keys.push_back(key);
+              track.keys.push_back(*key);
             }
             std::stable_sort(track.keys.begin(), track.keys.end(),
                              [](const auto& x, const auto& y) { return x.time < y.time; });

@@ -28,7 +28,7 @@ std::optional<json> parse(const fs::path& file, Faults& faults) {
   ss << in.rdbuf();
   try {
     return json::parse(ss.str());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a parse error, or a number beyond any double
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
     faults.add("", "malformed JSON: " + what);
@@ -39,7 +39,8 @@ std::optional<json> parse(const fs::path& file, Faults& faults) {
 // "assets/scenes/", "assets/scenes" and "." name a folder the same way; the assets folder is the
 // parent of the last one.
 fs::path folder(const fs::path& p) {
-  fs::path f = fs::absolute(p).lexically_normal();
+  std::error_code ec;
+  fs::path f = fs::absolute(p, ec).lexically_normal();
   return f.has_filename() ? f : f.parent_path();
 }
 
@@ -54,86 +55,110 @@ SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& control
 void SceneLibrary::load() {
   std::vector<std::string> messages;
   Faults faults(kListFile);
-  auto list = parse(dir_ / kListFile, faults);
-  // A file of the scenes folder itself, and no link out of the assets folder.
-  auto inScenesFolder = [&](const json& f) {
-    return f.is_string() && f.get<std::string>().find('/') == std::string::npos &&
-           !assets_.checkPath((dir_.filename() / f.get<std::string>()).string());
-  };
-  if (list) {
-    JsonReader r(*list, "", faults);
-    const json* scenes = r.get("scenes");
-    if (!scenes || !scenes->is_array() || scenes->empty()) {
-      r.fault("scenes",
-              "expected a list of at least one scene file (scene 0 opens the game), "
-              "found " +
-                  (scenes ? describe(*scenes) : std::string("nothing")));
-    } else {
-      for (std::size_t i = 0; i < scenes->size(); ++i) {
-        const json& f = (*scenes)[i];
-        if (!inScenesFolder(f))
-          r.fault("scenes[" + std::to_string(i) + "]",
-                  "expected the name of a file in the scenes folder, found " + describe(f));
-        else
-          numbered_.push_back({f.get<std::string>(), static_cast<int>(i), {}, {}, {}});
-      }
-    }
-    if (const json* named = r.get("named")) {
-      if (!named->is_object()) r.fault("named", "expected an object of name -> scene file");
-      for (auto it = named->begin(); named->is_object() && it != named->end(); ++it) {
-        const json& f = it.value();
-        if (!inScenesFolder(f))
-          r.fault("named." + it.key(),
-                  "expected the name of a file in the scenes folder, found " + describe(f));
-        else
-          named_[it.key()] = {f.get<std::string>(), -1, it.key(), {}, {}};
-      }
-    }
-    r.finish();
+  try {
+    readList(faults);
+  } catch (const std::exception& err) {  // a fault of the loader: still one of this file
+    faults.add("", std::string("cannot be read: ") + err.what());
   }
   for (auto& m : faults.take()) messages.push_back(m);
-  for (auto& e : numbered_) read(e, messages);
-  for (auto& [name, e] : named_) read(e, messages);
+  // A file the list names twice is read and checked once.
+  for (const auto& e : numbered_)
+    if (!files_.count(e.file)) read(e, messages);
+  for (const auto& [name, e] : named_)
+    if (!files_.count(e.file)) read(e, messages);
   if (!messages.empty()) throw SceneError(std::move(messages));
 }
 
-// Parses a scene file, defines its clips and builds it once to check every node and field.
-void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
-  Faults faults(e.file);
-  auto doc = parse(dir_ / e.file, faults);
-  if (doc) {
-    e.doc = std::move(*doc);
-    JsonReader r(e.doc, "", faults);
-    if (const json* clips = r.get("clips")) {
-      if (!clips->is_object()) r.fault("clips", "expected an object of named clips");
-      for (auto it = clips->begin(); clips->is_object() && it != clips->end(); ++it) {
-        JsonReader c(it.value(), "clips." + it.key(), faults);
-        std::string error;
-        const SoundClip* clip = nullptr;
-        if (auto say = c.text("say"))
-          clip = assets_.voice(it.key(), *say, error);
-        else if (auto file = c.text("file"))
-          clip = assets_.file(it.key(), *file, error);
-        else if (auto silence = c.number("silence"))
-          clip = assets_.silence(it.key(), *silence, error);
-        else if (it.value().is_object() && !c.has("say") && !c.has("file") && !c.has("silence"))
-          error =
-              "expected one of \"say\" (a text to speak), \"file\" (a WAV file) or "
-              "\"silence\" (seconds)";
-        if (!error.empty()) faults.add("clips." + it.key(), error);
-        // A clip that has its message stays known, so that its players do not add another.
-        e.clips[it.key()] = clip;
-        c.finish();
-      }
+void SceneLibrary::readList(Faults& faults) {
+  auto list = parse(dir_ / kListFile, faults);
+  if (!list) return;
+  // Why `f` names no file of the scenes folder itself (a folder, a link out of the assets
+  // folder), or nothing. A file that is not there says so when it is read.
+  auto fileFault = [&](const json& f) -> std::optional<std::string> {
+    const std::string expected =
+        "expected the name of a file in the scenes folder, found " + describe(f);
+    if (!f.is_string() || f.get<std::string>().empty() ||
+        f.get<std::string>().find('/') != std::string::npos)
+      return expected;
+    const std::string name = f.get<std::string>();
+    if (auto bad = assets_.checkPath((dir_.filename() / name).string()))
+      return expected + ": " + *bad;
+    std::string error;
+    const fs::file_type type = fileType(dir_ / name, error);
+    if (!error.empty()) return expected + ": it cannot be read: " + error;
+    if (type != fs::file_type::regular && type != fs::file_type::not_found)
+      return expected + ": it is not a regular file";
+    return std::nullopt;
+  };
+  JsonReader r(*list, "", faults);
+  const json* scenes = r.get("scenes");
+  if (!scenes || !scenes->is_array() || scenes->empty()) {
+    r.fault("scenes",
+            "expected a list of at least one scene file (scene 0 opens the game), "
+            "found " +
+                (scenes ? describe(*scenes) : std::string("nothing")));
+  } else {
+    for (std::size_t i = 0; i < scenes->size(); ++i) {
+      const json& f = (*scenes)[i];
+      if (auto bad = fileFault(f))
+        r.fault("scenes[" + std::to_string(i) + "]", *bad);
+      else
+        numbered_.push_back({f.get<std::string>(), static_cast<int>(i), {}});
     }
-    r.get("nodes");
-    r.get("controller");
-    r.get("components");
-    r.finish();
+  }
+  if (const json* named = r.get("named")) {
+    if (!named->is_object()) r.fault("named", "expected an object of name -> scene file");
+    for (auto it = named->begin(); named->is_object() && it != named->end(); ++it) {
+      if (auto bad = fileFault(it.value()))
+        r.fault("named." + it.key(), *bad);
+      else
+        named_[it.key()] = {it.value().get<std::string>(), -1, it.key()};
+    }
+  }
+  r.finish();
+}
+
+// Parses a scene file, defines its clips and builds it once to check every node and field.
+void SceneLibrary::read(const Entry& e, std::vector<std::string>& messages) {
+  SceneFile& file = files_[e.file];
+  Faults faults(e.file);
+  try {
+    if (auto doc = parse(dir_ / e.file, faults)) {
+      file.doc = std::move(*doc);
+      JsonReader r(file.doc, "", faults);
+      if (const json* clips = r.get("clips")) {
+        if (!clips->is_object()) r.fault("clips", "expected an object of named clips");
+        for (auto it = clips->begin(); clips->is_object() && it != clips->end(); ++it) {
+          JsonReader c(it.value(), "clips." + it.key(), faults);
+          std::string error;
+          const SoundClip* clip = nullptr;
+          if (auto say = c.text("say"))
+            clip = assets_.voice(e.file, it.key(), *say, error);
+          else if (auto path = c.text("file"))
+            clip = assets_.file(e.file, it.key(), *path, error);
+          else if (auto silence = c.number("silence"))
+            clip = assets_.silence(e.file, it.key(), *silence, error);
+          else if (it.value().is_object() && !c.has("say") && !c.has("file") && !c.has("silence"))
+            error =
+                "expected one of \"say\" (a text to speak), \"file\" (a WAV file) or "
+                "\"silence\" (seconds)";
+          if (!error.empty()) faults.add("clips." + it.key(), error);
+          // A clip that has its message stays known, so that its players do not add another.
+          file.clips[it.key()] = clip;
+          c.finish();
+        }
+      }
+      r.get("nodes");
+      r.get("controller");
+      r.get("components");
+      r.finish();
+    }
+  } catch (const std::exception& err) {  // a fault of the loader: still one of this file
+    faults.add("", std::string("cannot be read: ") + err.what());
   }
   for (auto& m : faults.take()) messages.push_back(m);
   // The nodes and fields are checked even when the file has other faults: every one is reported.
-  if (e.doc.is_object()) {
+  if (file.doc.is_object()) {
     try {
       Services services;
       SilentAudio silent;
@@ -142,16 +167,20 @@ void SceneLibrary::read(Entry& e, std::vector<std::string>& messages) {
       instantiate(e, services, stage);
     } catch (const SceneError& err) {
       for (const auto& m : err.messages()) messages.push_back(m);
+    } catch (const std::exception& err) {  // from a controller's own code, for one
+      messages.push_back(e.file + ": the check stopped on an unexpected fault: " + err.what());
     }
   }
 }
 
 // Makes and binds the controller (`component` false) or one component described by `section`.
 std::unique_ptr<Controller> SceneLibrary::behaviour(const json& section, const std::string& where,
-                                                    bool component, const Entry& e, Scene& scene,
-                                                    Stage& stage, Binding& binding) {
+                                                    bool component, const SceneFile& file,
+                                                    Scene& scene, Stage& stage, Binding& binding,
+                                                    std::string& className) {
   JsonReader r(section, where, binding.faults);
   auto cls = r.text("class", true);
+  if (cls) className = *cls;
   auto name = component ? r.text("name") : std::nullopt;
   const json* fields = r.get("fields");
   static const json empty = json::object();
@@ -176,7 +205,7 @@ std::unique_ptr<Controller> SceneLibrary::behaviour(const json& section, const s
     return nullptr;
   }
   made->attach(stage, scene);
-  JsonBinder binder(fields ? *fields : empty, owner, component, scene, assets_, e.clips,
+  JsonBinder binder(fields ? *fields : empty, owner, component, scene, assets_, file.clips,
                     binding.faults);
   made->bind(binder);
   binder.finish(binding.actions);
@@ -184,32 +213,33 @@ std::unique_ptr<Controller> SceneLibrary::behaviour(const json& section, const s
 }
 
 std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& services, Stage& stage) {
+  const SceneFile& file = files_.at(e.file);
+  const json& doc = file.doc;
   Binding binding{Faults(e.file), {}, {}};
   Faults& faults = binding.faults;
   auto scene = std::make_unique<Scene>(services, e.file, e.number, e.name);
-  NodeBuilder builder(services, assets_, e.clips, faults);
-  if (e.doc.contains("nodes"))
-    builder.build(e.doc["nodes"], scene->root(), "nodes");
+  NodeBuilder builder(services, assets_, file.clips, faults);
+  if (doc.contains("nodes"))
+    builder.build(doc["nodes"], scene->root(), "nodes");
   else
     faults.add("nodes", "missing; expected the list of the scene's nodes");
 
-  if (!e.doc.contains("controller")) {
+  if (!doc.contains("controller")) {
     faults.add("controller", "missing; expected {\"class\": ...}");
   } else {
-    scene->controller =
-        behaviour(e.doc["controller"], "controller", false, e, *scene, stage, binding);
-    if (e.doc["controller"].is_object() && e.doc["controller"].contains("class"))
-      scene->controllerClass = e.doc["controller"].value("class", "");
+    scene->controller = behaviour(doc["controller"], "controller", false, file, *scene, stage,
+                                  binding, scene->controllerClass);
   }
   // Components: behaviours that a scene carries beside its controller, each with its own fields,
   // actions and every-frame step.
-  if (e.doc.contains("components")) {
-    const json& list = e.doc["components"];
+  if (doc.contains("components")) {
+    const json& list = doc["components"];
     if (!list.is_array())
       faults.add("components", "expected a list of components, found " + describe(list));
+    std::string className;
     for (std::size_t i = 0; list.is_array() && i < list.size(); ++i)
-      if (auto c = behaviour(list[i], "components[" + std::to_string(i) + "]", true, e, *scene,
-                             stage, binding))
+      if (auto c = behaviour(list[i], "components[" + std::to_string(i) + "]", true, file, *scene,
+                             stage, binding, className))
         scene->components.push_back(std::move(c));
   }
   // Without its controller a scene's controls have nothing to call: that fault says it all.

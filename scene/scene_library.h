@@ -41,6 +41,9 @@ class SceneLibrary final : public SceneSource {
     std::string file;
     int number;
     std::string name;
+  };
+  // A scene file as read once, shared by every entry of the list that names it.
+  struct SceneFile {
     nlohmann::json doc;
     std::map<std::string, const SoundClip*> clips;
   };
@@ -51,10 +54,12 @@ class SceneLibrary final : public SceneSource {
     std::map<std::string, BoundAction> actions;
     std::set<std::string> owners;
   };
-  void read(Entry& entry, std::vector<std::string>& messages);
+  void readList(Faults& faults);
+  void read(const Entry& entry, std::vector<std::string>& messages);
+  // `className` is the class the section names, whether or not it is known.
   std::unique_ptr<Controller> behaviour(const nlohmann::json& section, const std::string& where,
-                                        bool component, const Entry& entry, Scene& scene,
-                                        Stage& stage, Binding& binding);
+                                        bool component, const SceneFile& file, Scene& scene,
+                                        Stage& stage, Binding& binding, std::string& className);
   std::unique_ptr<Scene> instantiate(const Entry& entry, Services& services, Stage& stage);
 
   std::filesystem::path dir_;
@@ -62,6 +67,7 @@ class SceneLibrary final : public SceneSource {
   AssetLibrary assets_;
   std::vector<Entry> numbered_;
   std::map<std::string, Entry> named_;
+  std::map<std::string, SceneFile> files_;  // by file name
 };
 
 }  // namespace budaya

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "platform/headless/headless_game.h"
 #include "platform/node.h"
 #include "platform/services.h"
+#include "platform/sound_player.h"
 #include "platform/stage.h"
 #include "platform/state_animator.h"
 #include "scene/asset_library.h"
@@ -44,6 +46,8 @@ class Kuis final : public Controller {
     b.sameLength({"Tombol", "Jawaban", "Gambar"});
     b.animator("Layar", layar, {"Masuk"}, {"Diam"});
     b.clip("Salam", salam);
+    b.integer("Batas", batas);
+    b.points("Jalur", jalur, 2);
     b.action("Jawab", [this](int n) { dijawab.push_back(n); });
   }
 
@@ -52,7 +56,15 @@ class Kuis final : public Controller {
   std::vector<const Picture*> gambar;
   StateAnimator* layar = nullptr;
   const SoundClip* salam = nullptr;
+  int batas = 0;
+  std::vector<Vec2> jalur;
   std::vector<int> dijawab;
+};
+
+// A controller with a bug of its own: binding it throws.
+class Rusak final : public Controller {
+ public:
+  void bind(Binder&) override { throw std::out_of_range("Rusak: no answer 3"); }
 };
 
 const ControllerRegistry& registry() {
@@ -60,6 +72,7 @@ const ControllerRegistry& registry() {
     ControllerRegistry r;
     registerFixtureControllers(r);
     r.add<Kuis>("Kuis");
+    r.add<Rusak>("Rusak");
     return r;
   }();
   return r;
@@ -90,7 +103,9 @@ json kuisScene() {
               {"Jawaban", {"wayang", "batik", "angklung", "keris"}},
               {"Gambar", {kotak, kotak, kotak, kotak}},
               {"Layar", "Layar"},
-              {"Salam", "gong"}}}}}};
+              {"Salam", "gong"},
+              {"Batas", 3},
+              {"Jalur", {{0, 0}, {100, 50}}}}}}}};
 }
 
 // A RIFF WAVE file of PCM samples (all zero); `extra` goes between the fmt and data chunks.
@@ -242,6 +257,8 @@ TEST(SceneLoad, GoodFolderLoadsAndFillsTheControllerFields) {
   ASSERT_NE(kuis->layar, nullptr);
   ASSERT_NE(kuis->salam, nullptr);
   EXPECT_DOUBLE_EQ(kuis->salam->length, 0.5);
+  EXPECT_EQ(kuis->batas, 3);
+  EXPECT_EQ(kuis->jalur, (std::vector<Vec2>{{0, 0}, {100, 50}}));
 
   // Each button calls the action with its own argument.
   kuis->tombol[2]->button->onClick();
@@ -292,6 +309,34 @@ void linkOut(SceneFolder& f, const fs::path& link, const fs::path& target) {
   fs::create_symlink(f.root() / target, f.assets() / link);
 }
 
+// A name longer than the file system allows for one file.
+const std::string kLongName(300, 'a');
+
+// A link inside the assets folder that points at itself.
+void linkLoop(SceneFolder& f, const fs::path& link) {
+  fs::create_symlink(link.filename(), f.assets() / link);
+}
+
+FaultCase colourFault(const std::string& label, const std::string& colour) {
+  return {label,
+          [colour](SceneFolder& f) { f.node(kAwal, "transition")["image"]["color"] = colour; },
+          {"awal.json: node \"transition\".image.color: ",
+           "expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + colour + "\""}};
+}
+
+FaultCase argFault(const std::string& label, const json& arg) {
+  return {label,
+          [arg](SceneFolder& f) { f.node(kAwal, "Tombol_Satu")["button"]["arg"] = arg; },
+          {"awal.json: node \"Tombol_Satu\".button.arg: ",
+           "expected a whole number between -2147483648 and 2147483647, found the number " +
+               arg.dump()}};
+}
+
+// The states of the fading animator of awal.json.
+json& fadeStates(SceneFolder& f) {
+  return f.node(kAwal, "transition")["animator"]["states"];
+}
+
 const FaultCase kFaults[] = {
     // The file itself
     {"MalformedJson",
@@ -299,6 +344,11 @@ const FaultCase kFaults[] = {
        f.writeRaw(kAwal, "{\n  \"nodes\": [\n    {\"name\": \"Benda\",}\n  ]\n}\n");
      },
      {"awal.json: ", "malformed JSON", "line 3, column"}},
+    {"NumberBeyondAnyDouble",
+     [](SceneFolder& f) {
+       f.writeRaw(kAwal, "{\"nodes\": [{\"name\": \"Benda\", \"rot\": 1e400}]}");
+     },
+     {"awal.json: ", "malformed JSON", "number overflow", "1e400"}},
     {"SceneListEmpty",
      [](SceneFolder& f) { f.doc("scenes.json")["scenes"] = json::array(); },
      {"scenes.json: scenes: ", "expected a list of at least one scene file"}},
@@ -314,7 +364,32 @@ const FaultCase kFaults[] = {
        fs::create_symlink(f.root() / "luar.json", f.scenes() / "luar.json");
        f.doc("scenes.json")["scenes"][1] = "luar.json";
      },
-     {"scenes.json: scenes[1]: ", "expected the name of a file in the scenes folder"}},
+     {"scenes.json: scenes[1]: ", "expected the name of a file in the scenes folder",
+      "\"scenes/luar.json\" leaves the assets folder"}},
+    {"SceneFileNameEmpty",
+     [](SceneFolder& f) { f.doc("scenes.json")["scenes"][1] = ""; },
+     {"scenes.json: scenes[1]: ",
+      "expected the name of a file in the scenes folder, found the text \"\""}},
+    {"SceneFileIsAFolder",
+     [](SceneFolder& f) { f.doc("scenes.json")["named"]["Story"] = "."; },
+     {"scenes.json: named.Story: ", "found the text \".\"", "it is not a regular file"}},
+    {"SceneFileNameTooLong",
+     [](SceneFolder& f) { f.doc("scenes.json")["scenes"][1] = kLongName + ".json"; },
+     {"scenes.json: scenes[1]: ", "File name too long"}},
+    {"SceneFileLinkLoops",
+     [](SceneFolder& f) {
+       linkLoop(f, "scenes/putar.json");
+       f.doc("scenes.json")["scenes"][1] = "putar.json";
+     },
+     {"scenes.json: scenes[1]: ", "Too many levels of symbolic links"}},
+    // A file listed twice is read and checked once: its fault has one message.
+    {"SceneFileListedTwice",
+     [](SceneFolder& f) {
+       f.doc("scenes.json")["scenes"].push_back(kAwal);
+       f.doc("scenes.json")["named"]["Lagi"] = kAwal;
+       f.node(kAwal, "Benda")["warna"] = "#ff0000";
+     },
+     {"awal.json: node \"Benda\".warna: ", "unknown key"}},
     {"UnknownTopLevelKey",
      [](SceneFolder& f) { f.doc(kAwal)["judul"] = "Awal"; },
      {"awal.json: judul: ", "unknown key"}},
@@ -322,10 +397,47 @@ const FaultCase kFaults[] = {
     // Nodes
     {"UnknownNodeKey",
      [](SceneFolder& f) { f.node(kAwal, "Benda")["warna"] = "#ff0000"; },
-     {"awal.json: node \"Benda\".warna: ", "unknown key"}},
+     {"awal.json: node \"Benda\".warna: ",
+      "unknown key; expected one of name, tag, active, pos, scale, rot, size, pivot, anchor, "
+      "alpha, cover, image, text, button, drag, sound, animator, children"}},
     {"NodeValueOfWrongType",
      [](SceneFolder& f) { f.node(kAwal, "Benda")["pos"] = "tengah"; },
      {"awal.json: node \"Benda\".pos: ", "expected [x, y] or [x, y, z]", "\"tengah\""}},
+    {"NodeListEntryOfWrongType",
+     [](SceneFolder& f) {
+       f.node(kAwal, "Benda")["size"] = {150, "lebar"};
+     },
+     {"awal.json: node \"Benda\".size: ", "expected [x, y], found the text \"lebar\" in the list"}},
+    {"NodeNumberBeyondFloat",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["rot"] = 1e39; },
+     {"awal.json: node \"Benda\".rot: ",
+      "expected a number between -3.4e38 and 3.4e38, found the number 1e+39"}},
+    {"NodeScaleBeyondFloat",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["scale"] = -1e39; },
+     {"awal.json: node \"Benda\".scale: ", "between -3.4e38 and 3.4e38", "-1e+39"}},
+    {"NodePointBeyondFloat",
+     [](SceneFolder& f) {
+       f.node(kAwal, "Benda")["pos"] = {0, 1e39, 0};
+     },
+     {"awal.json: node \"Benda\".pos: ",
+      "expected [x, y] or [x, y, z] of numbers between -3.4e38 and 3.4e38, found the number "
+      "1e+39"}},
+    {"NodeAlphaAboveOne",
+     [](SceneFolder& f) { f.node(kAwal, "Benda")["alpha"] = 1.5; },
+     {"awal.json: node \"Benda\".alpha: ",
+      "expected an alpha from 0 (clear) to 1 (opaque), found the number 1.5"}},
+    {"SoundVolumeBelowZero",
+     [](SceneFolder& f) { f.node(kAwal, "Sound_BGM")["sound"]["volume"] = -0.5; },
+     {"awal.json: node \"Sound_BGM\".sound.volume: ",
+      "expected a volume from 0 to 1, found the number -0.5"}},
+    colourFault("ColourWithMinusSigns", "#-1-1-1"),
+    colourFault("ColourWithSpaces", "# 1 2 3"),
+    colourFault("ColourWithPlusSigns", "#+f+f+f"),
+    colourFault("ColourWithHexPrefixes", "#0x0x0x"),
+    colourFault("ColourOfSevenDigits", "#1234567"),
+    argFault("ButtonArgBeyondInt", 4294967297LL),
+    argFault("ButtonArgBelowInt", -2147483649LL),
+    argFault("ButtonArgBeyondInt64", std::uint64_t{18446744073709551615ULL}),
     {"ButtonActionUnknown",
      [](SceneFolder& f) { f.node(kAwal, "Tombol_Cerita")["button"]["onClick"] = "Ceritaa"; },
      {"awal.json: node \"Tombol_Cerita\".button.onClick: ", "no action \"Ceritaa\" in FixtureScene",
@@ -343,6 +455,36 @@ const FaultCase kFaults[] = {
     {"AnimatorDefaultUnknown",
      [](SceneFolder& f) { f.node(kAwal, "transition")["animator"]["default"] = "Diam"; },
      {"awal.json: node \"transition\".animator.default: ", "no state named \"Diam\""}},
+    {"AnimatorKeyValueOfText",
+     [](SceneFolder& f) {
+       fadeStates(f)["FadeOut"]["tracks"] = {
+           {{"property", "scale"}, {"keys", {{0, {1, 1, 1}}, {1, {"a", 1, 1}}}}}};
+     },
+     {"awal.json: node \"transition\".animator.states.FadeOut.tracks[0].keys[1]: ",
+      "the value: expected [x, y, z], found the text \"a\" in the list"}},
+    {"AnimatorKeyTimeOfText",
+     [](SceneFolder& f) { fadeStates(f)["FadeOut"]["tracks"][0]["keys"][0][0] = "awal"; },
+     {"awal.json: node \"transition\".animator.states.FadeOut.tracks[0].keys[0]: ",
+      "the time: expected a number, found the text \"awal\""}},
+    {"AnimatorKeyBeyondFloat",
+     [](SceneFolder& f) { fadeStates(f)["FadeOut"]["tracks"][0]["keys"][1][1] = 1e39; },
+     {"awal.json: node \"transition\".animator.states.FadeOut.tracks[0].keys[1]: ",
+      "the value: expected a number between -3.4e38 and 3.4e38"}},
+    {"AnimatorDurationNegative",
+     [](SceneFolder& f) { fadeStates(f)["Idle"]["duration"] = -1; },
+     {"awal.json: node \"transition\".animator.states.Idle.duration: ",
+      "expected a duration of 0 seconds or more, found the number -1"}},
+    {"AnimatorLoopWithNext",
+     [](SceneFolder& f) {
+       fadeStates(f)["FadeOut"]["loop"] = true;
+       fadeStates(f)["FadeOut"]["next"] = "Idle";
+     },
+     {"awal.json: node \"transition\".animator.states.FadeOut.next: ", "a looping state never ends",
+      "\"loop\" or \"next\", not both"}},
+    {"AnimatorStateUnknownKey",
+     [](SceneFolder& f) { fadeStates(f)["Idle"]["lama"] = 2; },
+     {"awal.json: node \"transition\".animator.states.Idle.lama: ",
+      "unknown key; expected one of duration, loop, next, tracks"}},
 
     // Pictures
     {"PictureFileMissing",
@@ -378,6 +520,26 @@ const FaultCase kFaults[] = {
        f.fields(kKuis)["Gambar"][2] = "gambar/kotak.svg";
      },
      {"kuis.json: Kuis.Gambar[2]: ", "\"gambar/kotak.svg\" leaves the assets folder"}},
+    {"PictureNameTooLong",
+     [](SceneFolder& f) {
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/" + kLongName + ".svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "cannot be used: File name too long"}},
+    {"PictureLinkLoops",
+     [](SceneFolder& f) {
+       linkLoop(f, "pictures/putar.svg");
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/putar.svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "\"pictures/putar.svg\" cannot be used",
+      "Too many levels of symbolic links"}},
+    {"PictureSizeBeyondFloat",
+     [](SceneFolder& f) {
+       writeFile(f.assets() / "pictures" / "besar.svg",
+                 "<svg width=\"1" + std::string(45, '0') + "\" height=\"10\"></svg>");
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/besar.svg";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ",
+      "picture \"pictures/besar.svg\" gives the size \"1000", "which is not a usable size"}},
 
     // Clips
     {"ClipFileMissing",
@@ -397,6 +559,17 @@ const FaultCase kFaults[] = {
        f.doc(kKuis)["clips"]["gong"] = {{"say", 5}};
      },
      {"kuis.json: clips.gong.say: ", "expected a text, found the number 5"}},
+    {"ClipDefinedDifferently",
+     [](SceneFolder& f) {
+       f.doc("kedua.json")["clips"]["musik"] = {{"silence", 10}};
+     },
+     {"kedua.json: clips.musik: ", "clip \"musik\" is defined differently in awal.json"}},
+    {"SpokenClipNameTooLong",
+     [](SceneFolder& f) {
+       fs::create_directories(f.assets() / "voice" / "recorded");
+       f.doc(kAwal)["clips"][kLongName] = {{"say", "halo"}};
+     },
+     {"awal.json: clips." + kLongName + ": ", "cannot be read: File name too long"}},
     {"SoundClipNotInFile",
      [](SceneFolder& f) { f.node(kAwal, "Sound_BGM")["sound"]["clip"] = "hilang"; },
      {"awal.json: node \"Sound_BGM\".sound.clip: ",
@@ -410,6 +583,12 @@ const FaultCase kFaults[] = {
      [](SceneFolder& f) { f.doc(kAwal)["controller"]["class"] = "Adegan"; },
      {"awal.json: controller.class: ", "no controller class \"Adegan\"",
       "(known: ", "FixtureScene"}},
+    {"ControllerClassNotAText",
+     [](SceneFolder& f) { f.doc(kAwal)["controller"]["class"] = 5; },
+     {"awal.json: controller.class: ", "expected a text, found the number 5"}},
+    {"ControllerUnknownKey",
+     [](SceneFolder& f) { f.doc(kAwal)["controller"]["nama"] = "Awal"; },
+     {"awal.json: controller.nama: ", "unknown key; expected one of class, fields"}},
     {"UnknownField",
      [](SceneFolder& f) { f.fields(kAwal)["Bendaa"] = "Benda"; },
      {"awal.json: FixtureScene.Bendaa: ", "unknown field",
@@ -420,6 +599,23 @@ const FaultCase kFaults[] = {
     {"FieldOfWrongType",
      [](SceneFolder& f) { f.fields(kAwal)["leadIn"] = "tiga"; },
      {"awal.json: FixtureScene.leadIn: ", "expected a number, found the text \"tiga\""}},
+    {"FieldNumberBeyondFloat",
+     [](SceneFolder& f) { f.fields(kAwal)["leadIn"] = 1e39; },
+     {"awal.json: FixtureScene.leadIn: ", "expected a number between -3.4e38 and 3.4e38"}},
+    {"FieldWholeNumberBeyondInt",
+     [](SceneFolder& f) { f.fields(kKuis)["Batas"] = 4294967297LL; },
+     {"kuis.json: Kuis.Batas: ",
+      "expected a whole number between -2147483648 and 2147483647, found the number 4294967297"}},
+    {"FieldPointBeyondFloat",
+     [](SceneFolder& f) {
+       f.fields(kKuis)["Jalur"][1] = {0, -1e39};
+     },
+     {"kuis.json: Kuis.Jalur[1]: ", "expected [x, y] of numbers between -3.4e38 and 3.4e38"}},
+    {"FieldPointOfText",
+     [](SceneFolder& f) {
+       f.fields(kKuis)["Jalur"][0] = {0, "atas"};
+     },
+     {"kuis.json: Kuis.Jalur[0]: ", "expected [x, y], found the text \"atas\" in the list"}},
     {"FieldNodeMissing",
      [](SceneFolder& f) { f.fields(kAwal)["Benda"] = "Hilang"; },
      {"awal.json: FixtureScene.Benda: ", "no node named \"Hilang\""}},
@@ -469,6 +665,98 @@ const FaultCase kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SceneFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return info.param.label; });
+
+// The values at the edges of what a file may hold load without a message.
+TEST(SceneLoad, ValuesAtTheirLimitsLoad) {
+  const struct {
+    std::string label;
+    std::function<void(SceneFolder&)> mutate;
+  } cases[] = {
+      {"alpha 1 and 0",
+       [](SceneFolder& f) {
+         f.node(kAwal, "Benda")["alpha"] = 1;
+         f.node(kAwal, "Panel")["alpha"] = 0;
+       }},
+      {"volume 0 and 1",
+       [](SceneFolder& f) {
+         f.node(kAwal, "Sound_BGM")["sound"]["volume"] = 0;
+         f.node(kAwal, "Sound_Judul")["sound"]["volume"] = 1;
+       }},
+      // A controller may give the player its clip later.
+      {"a sound without a clip",
+       [](SceneFolder& f) { f.node(kAwal, "Benda")["sound"] = json::object(); }},
+      {"capital and translucent colours",
+       [](SceneFolder& f) {
+         f.node(kAwal, "transition")["image"]["color"] = "#ABCDEF";
+         f.node(kAwal, "Tombol_Satu")["image"]["color"] = "#2b2d4280";
+       }},
+      {"the largest and smallest whole numbers",
+       [](SceneFolder& f) {
+         f.node(kAwal, "Tombol_Satu")["button"]["arg"] = INT_MAX;
+         f.node("kedua.json", "Tombol_Nol")["button"]["arg"] = INT_MIN;
+         f.fields(kKuis)["Batas"] = std::uint64_t{INT_MAX};
+       }},
+      {"numbers near the largest float",
+       [](SceneFolder& f) {
+         f.node(kAwal, "Benda")["rot"] = -3.4e38;
+         f.fields(kAwal)["leadIn"] = 3.4e38;
+       }},
+      {"a state moving on after a duration of 0",
+       [](SceneFolder& f) {
+         json& states = fadeStates(f);
+         states["FadeOut"]["next"] = "Idle";
+         states["Idle"]["loop"] = false;
+       }},
+      {"a file both numbered and named",
+       [](SceneFolder& f) {
+         f.doc("scenes.json")["scenes"].push_back(kAwal);
+         f.doc("scenes.json")["named"]["Lagi"] = kAwal;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    SceneFolder folder;
+    c.mutate(folder);
+    EXPECT_EQ(folder.load(), std::vector<std::string>{});
+  }
+}
+
+// A file read once still opens under each entry that lists it.
+TEST(SceneLoad, AFileListedTwiceOpensUnderEachEntry) {
+  SceneFolder folder;
+  folder.doc("scenes.json")["scenes"].push_back(kAwal);
+  folder.doc("scenes.json")["named"]["Lagi"] = kAwal;
+  folder.save();
+  SceneLibrary library(folder.scenes(), registry(), folder.root() / "voices");
+  ASSERT_NO_THROW(library.load());
+  Services services;
+  SilentAudio silent;
+  services.audio = &silent;
+  IdleStage stage;
+  std::vector<std::unique_ptr<Scene>> scenes;
+  scenes.push_back(library.build(0, services, stage));
+  scenes.push_back(library.build(3, services, stage));
+  scenes.push_back(library.build("Lagi", services, stage));
+  for (const auto& scene : scenes) {
+    EXPECT_EQ(scene->file, kAwal);
+    EXPECT_EQ(scene->controllerClass, "FixtureScene");
+    EXPECT_NE(scene->findByName("Sound_BGM")->sound->clip(), nullptr);
+  }
+  EXPECT_EQ(scenes[1]->number, 3);
+  EXPECT_EQ(scenes[2]->name, "Lagi");
+}
+
+// A controller whose own code throws while it binds is a fault of the file that names it, and
+// the other files are still checked.
+TEST(SceneLoad, AControllerThatThrowsIsAFaultOfItsFile) {
+  SceneFolder folder;
+  folder.doc(kAwal)["controller"] = {{"class", "Rusak"}};
+  folder.node("kedua.json", "Benda")["warna"] = "#ff0000";
+  const auto messages = folder.load();
+  ASSERT_EQ(messages.size(), 2u) << joined(messages);
+  EXPECT_EQ(messages[0], "awal.json: the check stopped on an unexpected fault: Rusak: no answer 3");
+  EXPECT_TRUE(containsAll(messages[1], {"kedua.json: node \"Benda\".warna: "})) << messages[1];
+}
 
 // ---- Several faults ----------------------------------------------------------------------------
 
@@ -557,12 +845,36 @@ TEST(SceneLoad, SimRefusesToStartWithABrokenSceneFolder) {
   EXPECT_EQ(readFile(folder.root() / "out.txt"), "");
 }
 
+// Every fault of the table stops budaya-sim as a refused folder (3), with its message, and never
+// as a game that stopped (1).
+TEST(SceneLoad, SimRefusesEachKindOfFaultWithItsMessage) {
+  for (const FaultCase& c : kFaults) {
+    // budaya-sim does not know the quiz controller.
+    if (c.message[0].rfind(kKuis, 0) == 0) continue;
+    SCOPED_TRACE(c.label);
+    SceneFolder folder;
+    c.mutate(folder);
+    json& scenes = folder.doc("scenes.json")["scenes"];
+    for (std::size_t i = scenes.size(); i-- > 0;)
+      if (scenes[i] == kKuis) scenes.erase(i);
+    folder.save();
+    const SimRun run = runSim(folder.scenes(), folder.root());
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::istringstream lines(run.err);
+    bool found = false;
+    for (std::string line; std::getline(lines, line);)
+      found = found || containsAll(line, c.message);
+    EXPECT_TRUE(found) << run.err;
+  }
+}
+
 // ---- Reading the assets ----------------------------------------------------------------------
 
 struct PictureCase {
   std::string label;
   std::string bytes;
   std::optional<std::pair<float, float>> size;
+  std::string problem = {};
 };
 
 std::string png(std::uint32_t w, std::uint32_t h) {
@@ -601,12 +913,20 @@ TEST(AssetParsing, PictureNaturalSize) {
       {"PNG", png(640, 480), Size{640, 480}},
       {"large PNG", png(70000, 3), Size{70000, 3}},
       {"truncated PNG", png(640, 480).substr(0, 20), std::nullopt},
+      {"a width beyond any float", "<svg width=\"1" + std::string(45, '0') + "\" height=\"5\">",
+       std::nullopt,
+       "gives the size \"1" + std::string(45, '0') + "\", which is not a usable size"},
+      {"a viewBox beyond any float", "<svg viewBox=\"0 0 10 1" + std::string(40, '0') + "\">",
+       std::nullopt,
+       "gives the size \"1" + std::string(40, '0') + "\", which is not a usable size"},
   };
   const fs::path dir = uniqueTempDir();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     writeFile(dir / "gambar", c.bytes);
-    EXPECT_EQ(pictureSize(dir / "gambar"), c.size);
+    std::string problem = "left over";
+    EXPECT_EQ(pictureSize(dir / "gambar", problem), c.size);
+    EXPECT_EQ(problem, c.problem);
   }
   fs::remove_all(dir);
 }

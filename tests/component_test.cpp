@@ -63,18 +63,26 @@ class ComponentScene : public ::testing::Test {
     return {};
   }
 
+  // Loads the folder and launches the game on it.
+  HeadlessGame& launch() {
+    library_ = load();
+    game_ = std::make_unique<HeadlessGame>(*library_, events);
+    game_->launch();
+    return *game_;
+  }
+
+  testkit::EventLog events;
   fs::path dir_;
   ControllerRegistry registry_;
+  std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<HeadlessGame> game_;
 };
 
 const json kGuard = json::array({{{"class", "FixtureGuard"}, {"fields", {{"Panel", "Benda"}}}}});
 
 TEST_F(ComponentScene, AnswersTheSameBackPressAsTheControllerAndItsOwnControls) {
   write(kGuard);
-  auto lib = load();
-  testkit::EventLog events;
-  HeadlessGame game(*lib, events);
-  game.launch();
+  HeadlessGame& game = launch();
   ASSERT_EQ(game.scene().components.size(), 1u);
   auto& guard = static_cast<FixtureGuard&>(*game.scene().components[0]);
 
@@ -101,10 +109,7 @@ TEST_F(ComponentScene, AnswersTheSameBackPressAsTheControllerAndItsOwnControls) 
 
 TEST_F(ComponentScene, EndsWithItsSceneRoutinesAndAll) {
   write(kGuard);
-  auto lib = load();
-  testkit::EventLog events;
-  HeadlessGame game(*lib, events);
-  game.launch();
+  HeadlessGame& game = launch();
   game.advanceTo(1.5);
   game.tap(*game.scene().findByName("Tombol_Satu"));  // scene 1 loads four seconds later
   game.advanceTo(5);
@@ -149,10 +154,7 @@ TEST_F(ComponentScene, TwoOfOneClassLiveSideBySideUnderTheirNames) {
             {{{"class", "FixtureGuard"}, {"name", "Kiri"}, {"fields", {{"Panel", "Benda"}}}},
              {{"class", "FixtureGuard"}, {"name", "Kanan"}, {"fields", {{"Panel", "Panel"}}}}}),
         "Kanan.Tutup");
-  auto lib = load();
-  testkit::EventLog events;
-  HeadlessGame game(*lib, events);
-  game.launch();
+  HeadlessGame& game = launch();
   game.tap(*game.scene().findByName("Tombol_Tutup"));
   game.advance(1);
   EXPECT_EQ(static_cast<FixtureGuard&>(*game.scene().components[0]).closed, 0);

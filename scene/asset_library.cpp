@@ -68,7 +68,12 @@ std::optional<std::pair<float, float>> pictureSize(const fs::path& file, std::st
   const std::string head = readHead(file, 8192);
   if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(head.data());
-    return std::pair{float(be32(p + 16)), float(be32(p + 20))};
+    const std::uint32_t w = be32(p + 16), h = be32(p + 20);
+    if (head.compare(12, 4, "IHDR") != 0 || w == 0 || h == 0) {
+      problem = "is a PNG without a usable size";
+      return std::nullopt;
+    }
+    return std::pair{float(w), float(h)};
   }
   const auto open = head.find("<svg");
   if (open == std::string::npos) return std::nullopt;
@@ -144,6 +149,9 @@ AssetLibrary::AssetLibrary(fs::path assets, fs::path voices)
 
 std::optional<std::string> AssetLibrary::checkPath(const std::string& path) const {
   if (path.empty()) return "expected a path under the assets folder, found an empty text";
+  if (path.find('\0') != std::string::npos)
+    return "a path may not hold a NUL character, found one in \"" +
+           path.substr(0, path.find('\0')) + "...\"";
   if (path.front() == '/' || path.find('\\') != std::string::npos ||
       path.find(':') != std::string::npos)
     return "\"" + path + "\" is not a relative path under the assets folder";

@@ -209,7 +209,7 @@ const SoundClip* JsonBinder::resolveClip(const json& v, const std::string& where
   }
   auto it = clips_.find(v.get<std::string>());
   if (it == clips_.end()) {
-    faults_.add(where, "no clip named \"" + v.get<std::string>() + "\" in this file's \"clips\"");
+    faults_.add(where, noClip(v.get<std::string>()));
     return nullptr;
   }
   return it->second;
@@ -326,8 +326,7 @@ void JsonBinder::state(std::string_view name, Value value) {
 
 void JsonBinder::finish(std::map<std::string, BoundAction>& actions) {
   if (fields_.is_object()) {
-    std::string known;
-    for (const auto& d : declared_) known += (known.empty() ? "" : ", ") + d;
+    const std::string known = joinNames(declared_);
     for (auto it = fields_.begin(); it != fields_.end(); ++it)
       if (std::find(declared_.begin(), declared_.end(), it.key()) == declared_.end())
         faults_.add(at(it.key()), "unknown field; " + owner_ +
@@ -344,8 +343,9 @@ void wireActions(std::vector<ActionWiring>& wirings,
   for (auto& w : wirings) {
     auto it = actions.find(w.action);
     if (it == actions.end()) {
-      std::string known;
-      for (const auto& [n, a] : actions) known += (known.empty() ? "" : ", ") + n;
+      std::vector<std::string> names;
+      for (const auto& [n, a] : actions) names.push_back(n);
+      const std::string known = joinNames(names);
       faults.add(w.where, "no action \"" + w.action + "\" in " + owner +
                               (known.empty() ? " (it has none)" : " (it has " + known + ")"));
       continue;

@@ -224,8 +224,7 @@ std::optional<Color> JsonReader::color(std::string_view key) {
 
 void JsonReader::finish() {
   if (!object_) return;
-  std::string known;
-  for (const auto& k : asked_) known += (known.empty() ? "" : ", ") + k;
+  const std::string known = joinNames(asked_);
   for (auto it = object_->begin(); it != object_->end(); ++it)
     if (std::find(asked_.begin(), asked_.end(), it.key()) == asked_.end())
       fault(it.key(), known.empty() ? "unknown key" : "unknown key; expected one of " + known);

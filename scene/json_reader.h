@@ -40,7 +40,6 @@ class JsonReader {
   void finish();
   std::string at(std::string_view key) const;
   void fault(std::string_view key, const std::string& what);
-  Faults& faults() { return faults_; }
 
  private:
   const nlohmann::json* typed(std::string_view key, bool required, const char* expected,

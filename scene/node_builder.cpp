@@ -16,8 +16,15 @@ void NodeBuilder::build(const json& nodes, Node& parent, const std::string& wher
     faults_.add(where, "expected a list of nodes, found " + describe(nodes));
     return;
   }
+  // A tree this deep is a fault of the file, and would only exhaust the stack.
+  if (depth_ >= kMaxDepth) {
+    faults_.add(where, "nodes nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return;
+  }
+  ++depth_;
   for (std::size_t i = 0; i < nodes.size(); ++i)
     buildNode(nodes[i], parent, where + "[" + std::to_string(i) + "]");
+  --depth_;
 }
 
 void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& fallback) {
@@ -117,7 +124,7 @@ void NodeBuilder::button(const json& spec, Node& node, const std::string& where)
   if (auto clip = r.text("clickSound")) {
     auto it = clips_.find(*clip);
     if (it == clips_.end())
-      r.fault("clickSound", "no clip named \"" + *clip + "\" in this file's \"clips\"");
+      r.fault("clickSound", noClip(*clip));
     else
       node.button->clickSound = it->second;
   }
@@ -142,7 +149,7 @@ void NodeBuilder::sound(const json& spec, Node& node, const std::string& where) 
   if (auto clip = r.text("clip")) {
     auto it = clips_.find(*clip);
     if (it == clips_.end())
-      r.fault("clip", "no clip named \"" + *clip + "\" in this file's \"clips\"");
+      r.fault("clip", noClip(*clip));
     else
       p.setClip(it->second);
   }

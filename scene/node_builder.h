@@ -49,6 +49,8 @@ class NodeBuilder {
   const std::map<std::string, const SoundClip*>& clips_;
   Faults& faults_;
   std::vector<ActionWiring> wirings_;
+  static constexpr int kMaxDepth = 64;
+  int depth_ = 0;
 };
 
 }  // namespace budaya

@@ -31,4 +31,17 @@ class Faults {
   std::vector<std::string> messages_;
 };
 
+// "a, b, c": names for a message that lists what there is.
+template <typename Names>
+std::string joinNames(const Names& names) {
+  std::string all;
+  for (const auto& n : names) all += (all.empty() ? "" : ", ") + std::string(n);
+  return all;
+}
+
+// The message for a clip name that the file's "clips" do not define.
+inline std::string noClip(const std::string& name) {
+  return "no clip named \"" + name + "\" in this file's \"clips\"";
+}
+
 }  // namespace budaya

@@ -19,15 +19,18 @@ namespace {
 constexpr const char* kListFile = "scenes.json";
 
 std::optional<json> parse(const fs::path& file, Faults& faults) {
+  std::error_code ec;
+  if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+    faults.add("", "is not a regular file (" + file.string() + ")");
+    return std::nullopt;
+  }
   std::ifstream in(file);
   if (!in) {
     faults.add("", "cannot be read (" + file.string() + ")");
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    return json::parse(ss.str());
+    return json::parse(in);
   } catch (const json::exception& e) {  // a parse error, or a number beyond any double
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
@@ -132,7 +135,12 @@ void SceneLibrary::read(const Entry& e, std::vector<std::string>& messages) {
           JsonReader c(it.value(), "clips." + it.key(), faults);
           std::string error;
           const SoundClip* clip = nullptr;
-          if (auto say = c.text("say"))
+          const int sources = c.has("say") + c.has("file") + c.has("silence");
+          if (sources > 1) {
+            error = "expected exactly one of \"say\", \"file\" or \"silence\", found " +
+                    std::to_string(sources);
+            c.get("say"), c.get("file"), c.get("silence");
+          } else if (auto say = c.text("say"))
             clip = assets_.voice(e.file, it.key(), *say, error);
           else if (auto path = c.text("file"))
             clip = assets_.file(e.file, it.key(), *path, error);
@@ -192,10 +200,8 @@ std::unique_ptr<Controller> SceneLibrary::behaviour(const json& section, const s
   if (!cls) return nullptr;
   auto made = controllers_.make(*cls);
   if (!made) {
-    std::string known;
-    for (const auto& n : controllers_.names()) known += (known.empty() ? "" : ", ") + n;
     r.fault("class", std::string(component ? "no component" : "no controller") + " class \"" +
-                         *cls + "\" (known: " + known + ")");
+                         *cls + "\" (known: " + joinNames(controllers_.names()) + ")");
     return nullptr;
   }
   const std::string owner = name.value_or(*cls);

@@ -337,6 +337,15 @@ json& fadeStates(SceneFolder& f) {
   return f.node(kAwal, "transition")["animator"]["states"];
 }
 
+// The first bytes of a PNG that says it is w x h.
+std::string pngOfSize(std::uint32_t w, std::uint32_t h) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  s += std::string("\0\0\0\x0d", 4) + "IHDR";
+  for (std::uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+  return s + std::string(8, '\0');
+}
+
 const FaultCase kFaults[] = {
     // The file itself
     {"MalformedJson",
@@ -559,6 +568,36 @@ const FaultCase kFaults[] = {
        f.doc(kKuis)["clips"]["gong"] = {{"say", 5}};
      },
      {"kuis.json: clips.gong.say: ", "expected a text, found the number 5"}},
+    {"ClipWithTwoSources",
+     [](SceneFolder& f) {
+       f.doc(kKuis)["clips"]["gong"] = {{"say", "gong"}, {"silence", 1}};
+     },
+     {"kuis.json: clips.gong: ", "expected exactly one of \"say\", \"file\" or \"silence\""}},
+    {"PicturePathWithNul",
+     [](SceneFolder& f) {
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] =
+           std::string("pictures/kotak.svg\0.png", 25);
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "may not hold a NUL character"}},
+    {"PictureOfNoSize",
+     [](SceneFolder& f) {
+       writeFile(f.assets() / "pictures" / "kosong.png", pngOfSize(0, 0));
+       f.node(kAwal, "Tombol_Satu")["image"]["picture"] = "pictures/kosong.png";
+     },
+     {"awal.json: node \"Tombol_Satu\".image.picture: ", "a PNG without a usable size"}},
+    {"SceneListIsAFolder",
+     [](SceneFolder& f) {
+       fs::remove(f.scenes() / "scenes.json");
+       fs::create_directory(f.scenes() / "scenes.json");
+     },
+     {"scenes.json: ", "is not a regular file"}},
+    {"NodesNestedTooDeep",
+     [](SceneFolder& f) {
+       json deepest = {{"name", "Dasar"}};
+       for (int i = 0; i < 100; ++i) deepest = {{"name", "Lapis"}, {"children", {deepest}}};
+       f.doc(kAwal)["nodes"].push_back(deepest);
+     },
+     {"awal.json: ", "nested deeper than 64 levels"}},
     {"ClipDefinedDifferently",
      [](SceneFolder& f) {
        f.doc("kedua.json")["clips"]["musik"] = {{"silence", 10}};

@@ -230,6 +230,14 @@ TEST(SimTrace, AProbeBetweenFramesChangesNothing) {
   EXPECT_EQ(rest, without.out);
 }
 
+TEST(SimTrace, TheRunEndsWithTheGameAfterTheReadsOfItsLastFrame) {
+  const Outcome r = runScript(
+      "at 1 tap Tombol_Keluar\nat 2 probe flag BGM\nat 3 probe flag BGM\nat 4 tap Tombol_Satu\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2.000 quit\n2.000 probe flag BGM true\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("3.000"), std::string::npos) << r.out;
+}
+
 TEST(SimTrace, SeedIsAcceptedAndLeavesAGameWithoutChanceAlone) {
   const std::string script = "at 0.5 tap Tombol_Satu\nat 5 end\n";
   const Outcome plain = runScript(script);

@@ -66,6 +66,12 @@ class Session {
       inject(frameAt);
       game_.advanceTo(frameAt);
     }
+    // The run ends with the game; reads of the frame it quit in still see that frame.
+    for (; nextRead < reads.size() && reads[nextRead]->time <= game_.time() + kTimeTolerance;
+         ++nextRead) {
+      if (reads[nextRead]->kind == Command::Kind::End) break;
+      if (auto fault = probe(*reads[nextRead])) return fault;
+    }
     return std::nullopt;
   }
 
@@ -195,6 +201,11 @@ class Session {
     if (c.kind == Command::Kind::ProbeField) {
       auto& values = game_.scene().stateValues;
       auto it = values.find(c.name);
+      if (it == values.end() && game_.scene().findByName(c.name))
+        return ScriptFault{c.line, "\"" + c.name +
+                                       "\" is a node: probe it with a property (scale, pos, "
+                                       "screen, rot, anchored, active, interactable, text, "
+                                       "picture or alpha)"};
       if (it == values.end())
         return ScriptFault{c.line, "the controller " + game_.scene().controllerClass +
                                        " has no field named \"" + c.name + "\""};

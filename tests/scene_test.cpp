@@ -576,7 +576,7 @@ const FaultCase kFaults[] = {
     {"PicturePathWithNul",
      [](SceneFolder& f) {
        f.node(kAwal, "Tombol_Satu")["image"]["picture"] =
-           std::string("pictures/kotak.svg\0.png", 25);
+           std::string("pictures/kotak.svg") + '\0' + ".png";
      },
      {"awal.json: node \"Tombol_Satu\".image.picture: ", "may not hold a NUL character"}},
     {"PictureOfNoSize",

@@ -168,10 +168,6 @@ std::optional<std::string> AssetLibrary::checkPath(const std::string& path) cons
 
 const Picture* AssetLibrary::picture(const std::string& path, std::string& error) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second.get();
-  if (auto bad = checkPath(path)) {
-    error = *bad;
-    return nullptr;
-  }
   if (auto missing = fileFault("picture", path)) {
     error = *missing;
     return nullptr;
@@ -189,6 +185,7 @@ const Picture* AssetLibrary::picture(const std::string& path, std::string& error
 
 std::optional<std::string> AssetLibrary::fileFault(const std::string& what,
                                                    const std::string& path) const {
+  if (auto bad = checkPath(path)) return bad;
   std::string error;
   const fs::file_type type = fileType(root_ / path, error);
   if (!error.empty()) return what + " \"" + path + "\" cannot be read: " + error;
@@ -241,10 +238,6 @@ const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string
 
 const SoundClip* AssetLibrary::file(const std::string& scene, const std::string& name,
                                     const std::string& path, std::string& error) {
-  if (auto bad = checkPath(path)) {
-    error = *bad;
-    return nullptr;
-  }
   if (auto missing = fileFault("clip file", path)) {
     error = *missing;
     return nullptr;

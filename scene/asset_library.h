@@ -38,7 +38,8 @@ class AssetLibrary {
     std::unique_ptr<SoundClip> clip;
     std::string scene;  // the file that defined it first
   };
-  // Why `path` under the assets folder is no file to read (`what` names it, "picture"), or nothing.
+  // Why `path` is no file to read inside the assets folder (`what` names it, "picture"), or
+  // nothing.
   std::optional<std::string> fileFault(const std::string& what, const std::string& path) const;
   const SoundClip* keep(const std::string& scene, SoundClip clip, std::string& error);
   std::filesystem::path root_;

@@ -262,26 +262,25 @@ void JsonBinder::texts(std::string_view field, std::vector<std::string>& out, st
   }
 }
 
-void JsonBinder::integer(std::string_view field, int& out) {
+// A single value of the file, read by `read` (toInt, toFloat), which says what is wrong with it.
+template <typename T, typename Read>
+void JsonBinder::scalar(std::string_view field, T& out, const char* expected, Read read) {
   scene_.stateValues[key(field)] = &out;
-  const json* v = value(field, "a whole number");
+  const json* v = value(field, expected);
   if (!v) return;
   std::string error;
-  if (auto i = toInt(*v, error))
-    out = *i;
+  if (auto x = read(*v, error))
+    out = *x;
   else
     faults_.add(at(field), error);
 }
 
+void JsonBinder::integer(std::string_view field, int& out) {
+  scalar(field, out, "a whole number", toInt);
+}
+
 void JsonBinder::number(std::string_view field, float& out) {
-  scene_.stateValues[key(field)] = &out;
-  const json* v = value(field, "a number");
-  if (!v) return;
-  std::string error;
-  if (auto f = toFloat(*v, error))
-    out = *f;
-  else
-    faults_.add(at(field), error);
+  scalar(field, out, "a number", toFloat);
 }
 
 void JsonBinder::points(std::string_view field, std::vector<Vec2>& out, std::size_t atLeast) {

@@ -71,6 +71,8 @@ class JsonBinder final : public Binder {
   const Picture* resolvePicture(const nlohmann::json& v, const std::string& where);
   const SoundClip* resolveClip(const nlohmann::json& v, const std::string& where);
   void name(std::string_view field, Node* node);
+  template <typename T, typename Read>
+  void scalar(std::string_view field, T& out, const char* expected, Read read);
   template <typename T>
   T* part(std::string_view field, unsigned needs, std::unique_ptr<T> Node::*member);
   template <typename T>

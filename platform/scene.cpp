@@ -5,11 +5,19 @@
 
 namespace budaya {
 
+namespace {
+std::uint64_t nextSerial() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
 Scene::Scene(Services& s, std::string f, int n, std::string nm)
     : services(s),
       file(std::move(f)),
       number(n),
       name(std::move(nm)),
+      serial(nextSerial()),
       routines(s.clock),
       tweens(s.clock),
       root_("root") {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class Scene {
   const std::string file;  // the scene file, for messages
   const int number;        // place in the scene list; -1 for a scene loaded only by name
   const std::string name;
+  // Unique for the run, so that a back end can tell a new scene from an old one at the same address.
+  const std::uint64_t serial;
 
   // The root maps layout units to screen pixels; the scene file's nodes hang below it.
   Node& root() { return root_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -74,6 +75,19 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
     } else if (cmd == "release") {
       if (!arity(0, "release")) return {};
       c.kind = Command::Kind::Release;
+    } else if (cmd == "shot") {
+      if (!arity(1, "shot NAME")) return {};
+      // The name becomes a file name in the render folder: nothing that could leave it.
+      const bool safe = std::all_of(w[3].begin(), w[3].end(), [](unsigned char ch) {
+        return std::isalnum(ch) || ch == '_' || ch == '-';
+      });
+      if (!safe)
+        return fail(
+            "a shot's name becomes its file name: expected letters, digits, '_' or '-', "
+            "found \"" +
+            w[3] + "\"");
+      c.kind = Command::Kind::Shot;
+      c.name = w[3];
     } else if (cmd == "end") {
       if (!arity(0, "end")) return {};
       c.kind = Command::Kind::End;
@@ -114,7 +128,7 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
       }
     } else {
       return fail("unknown command \"" + cmd +
-                  "\"; expected tap, back, drag, release, probe or end");
+                  "\"; expected tap, back, drag, release, probe, shot or end");
     }
     commands.push_back(std::move(c));
   }

@@ -10,11 +10,11 @@ namespace budaya::sim {
 
 // One line of a budaya-sim script: "at T COMMAND ...".
 struct Command {
-  enum class Kind { Tap, Back, Drag, Release, ProbeNode, ProbeField, ProbeFlag, End };
+  enum class Kind { Tap, Back, Drag, Release, ProbeNode, ProbeField, ProbeFlag, Shot, End };
   Kind kind;
   double time;
   int line;
-  std::string name;      // node, field or flag
+  std::string name;      // node, field, flag or picture
   std::string property;  // of a node probe
   float x = 0, y = 0;    // drag target, screen pixels
   double over = 0.2;     // drag duration

@@ -36,8 +36,9 @@ std::string word(bool b) {
 class Session {
  public:
   Session(const Options& o, SceneLibrary& scenes, std::ostream& out)
-      : trace_(out), game_(scenes, trace_, o.seed, o.fps) {
+      : options_(o), trace_(out), game_(scenes, trace_, o.seed, o.fps) {
     trace_.watch(game_.game().clock());
+    game_.game().setScreen(o.screenWidth, o.screenHeight);
   }
 
   // Runs the commands; nothing when the script ran to its end.
@@ -187,6 +188,10 @@ class Session {
 
   std::optional<ScriptFault> probe(const Command& c) {
     std::optional<ScriptFault> fault;
+    if (c.kind == Command::Kind::Shot) {
+      if (options_.shoot) options_.shoot(c.name, game_.scene());
+      return std::nullopt;
+    }
     if (c.kind == Command::Kind::ProbeFlag) {
       for (const auto& f : globalFlags()) {
         if (c.name != f.name) continue;
@@ -260,6 +265,7 @@ class Session {
     return std::nullopt;
   }
 
+  const Options& options_;
   TracePrinter trace_;
   HeadlessGame game_;
   std::deque<Pending> pending_;

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
+
+namespace budaya {
+class Scene;
+}
 
 namespace budaya::sim {
 
@@ -13,6 +18,10 @@ struct Options {
   double fps = 60;
   std::filesystem::path scenes;  // the scenes folder with its scenes.json
   std::string scriptName = "-";  // for messages
+  // The screen the layout is fitted to, in pixels; screen positions in probes and drags use it.
+  float screenWidth = 1920, screenHeight = 1080;
+  // Draws the frame for "at T shot NAME"; without it shots are skipped.
+  std::function<void(const std::string& name, const Scene& scene)> shoot;
 };
 
 // Exit statuses of a session.

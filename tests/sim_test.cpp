@@ -287,6 +287,9 @@ TEST(SimScript, BadLinesStopWithTheirLineAndTheTraceSoFar) {
       {"drag with a word for a number", "at 1 drag Benda kiri 10\n",
        "SKRIP:1: expected screen pixels X Y", ""},
       {"unknown property", "at 1 probe Benda warna\n", "SKRIP:1: unknown property \"warna\"", ""},
+      {"shot without a name", "at 1 shot\n", "SKRIP:1: expected \"at TIME shot NAME\"", ""},
+      {"a shot name that leaves the folder", "at 1 shot ../../rumah\n",
+       "SKRIP:1: a shot's name becomes its file name", ""},
       // Found when the line runs: the trace up to then is printed.
       {"a node of a later scene", "at 2 probe flag BGM\nat 3 tap Tombol_Kembali\n",
        "SKRIP:2: no node or controller field named \"Tombol_Kembali\"", toTwo},

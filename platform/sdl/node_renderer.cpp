@@ -1,0 +1,116 @@
+#include "platform/sdl/node_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene.h"
+
+namespace budaya::sdl {
+
+namespace {
+constexpr Color kCream{0xff, 0xf4, 0xdc, 0xff};  // behind the layout, in any letterbox margin
+
+float length(float x, float y) {
+  return std::hypot(x, y);
+}
+
+// Collapsed to a line or a point (a node at scale 0): nothing of it can be seen.
+bool collapsed(const Affine& m) {
+  return std::fabs(m.determinant()) < 1e-8f;
+}
+}  // namespace
+
+NodeRenderer::NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
+                           std::filesystem::path fonts)
+    : renderer_(renderer),
+      pictures_(renderer, std::move(assets)),
+      texts_(renderer, std::move(fonts)) {}
+
+std::size_t NodeRenderer::texturesHeld() const {
+  return pictures_.texturesHeld() + texts_.texturesHeld();
+}
+
+std::uint64_t NodeRenderer::rasterisations() const {
+  return pictures_.rasterisations() + texts_.rasterisations();
+}
+
+void NodeRenderer::draw(const Scene& scene) {
+  if (scene.serial != sceneSerial_) {
+    pictures_.clear();
+    texts_.clear();
+    sceneSerial_ = scene.serial;
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  outputHeight_ = static_cast<float>(height);
+  SDL_SetRenderDrawColor(renderer_, kCream.r, kCream.g, kCream.b, kCream.a);
+  SDL_RenderClear(renderer_);
+  // The root has no parent: its own transform maps the layout onto the screen.
+  drawNode(scene.root(), Affine{}, 1);
+  pictures_.releaseIdle();
+  texts_.releaseIdle();
+}
+
+// Depth first, parents before children: later siblings and children land over earlier ones.
+void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix, float parentAlpha) {
+  if (!node.active) return;
+  const Affine world = parentMatrix * node.localMatrix();
+  const float alpha = parentAlpha * node.alpha;
+  if (node.image) drawImage(node, world, alpha);
+  if (node.text) drawText(node, world, alpha);
+  for (const auto& child : node.children()) drawNode(*child, world, alpha);
+}
+
+void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha) {
+  const Picture* picture = node.image->picture();
+  if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0) return;
+  const float pixelWidth = length(world.a, world.b) * std::fabs(node.size.x);
+  const float pixelHeight = length(world.c, world.d) * std::fabs(node.size.y);
+  SDL_Texture* texture = pictures_.texture(*picture, pixelWidth, pixelHeight);
+  if (!texture) return;
+  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
+  drawQuad(texture, world, left, bottom, left + node.size.x, bottom + node.size.y,
+           node.image->color, alpha);
+}
+
+// Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
+// horizontally to its left edge, centre or right edge; a node without a size centres it on its
+// pivot.
+void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) {
+  const TextLabel& label = *node.text;
+  if (collapsed(world) || !(label.fontSize > 0)) return;
+  const float pixelsPerUnit = length(world.c, world.d);
+  const TextImage image = texts_.text(label, label.fontSize * pixelsPerUnit);
+  if (!image.texture) return;
+  const float unitsPerTexel = label.fontSize / image.pixelSize;
+  const float w = image.width * unitsPerTexel, h = image.height * unitsPerTexel;
+  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
+  const float centreY = bottom + node.size.y / 2;
+  float x0 = left + (node.size.x - w) / 2;
+  if (node.size.x != 0 || node.size.y != 0) {
+    if (label.align == TextLabel::Align::Left) x0 = left;
+    if (label.align == TextLabel::Align::Right) x0 = left + node.size.x - w;
+  }
+  // The texture already has the label's colour; only its opacity is left to apply.
+  drawQuad(image.texture, world, x0, centreY - h / 2, x0 + w, centreY + h / 2,
+           Color{255, 255, 255, label.color.a}, alpha);
+}
+
+void NodeRenderer::drawQuad(SDL_Texture* texture, const Affine& world, float left, float bottom,
+                            float right, float top, Color color, float alpha) {
+  const float opacity = alpha * color.a / 255.0f;
+  const long a = std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255);
+  if (a == 0) return;
+  const SDL_Color tint{color.r, color.g, color.b, static_cast<Uint8>(a)};
+  // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
+  const auto corner = [&](float x, float y, float u, float v) {
+    const Vec2 p = world.apply({x, y});
+    return SDL_Vertex{{p.x, outputHeight_ - p.y}, tint, {u, v}};
+  };
+  const SDL_Vertex vertices[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0),
+                                  corner(right, bottom, 1, 1), corner(left, bottom, 0, 1)};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+}
+
+}  // namespace budaya::sdl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/math.h"
+#include "platform/node.h"
+#include "platform/renderer.h"
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/text_cache.h"
+
+namespace budaya::sdl {
+
+// Draws a scene's node tree with SDL: every picture and text is a textured quad whose corners
+// are the node's rectangle mapped by its world transform, so rotation about the pivot, uneven
+// scale and the parents' transforms come out exactly. Textures belong to the scene being drawn
+// and are freed when another scene is drawn. It does not present the frame.
+class NodeRenderer final : public Renderer {
+ public:
+  NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets, std::filesystem::path fonts);
+
+  void draw(const Scene& scene) override;
+
+  // Textures held now (pictures and texts) and files or texts rasterised so far.
+  std::size_t texturesHeld() const;
+  std::uint64_t rasterisations() const;
+
+ private:
+  void drawNode(const Node& node, const Affine& parentMatrix, float parentAlpha);
+  void drawImage(const Node& node, const Affine& world, float alpha);
+  void drawText(const Node& node, const Affine& world, float alpha);
+  // Draws `texture` over the local rectangle [left, right] x [bottom, top].
+  void drawQuad(SDL_Texture* texture, const Affine& world, float left, float bottom, float right,
+                float top, Color color, float alpha);
+
+  SDL_Renderer* renderer_;
+  PictureCache pictures_;
+  TextCache texts_;
+  std::uint64_t sceneSerial_ = 0;
+  float outputHeight_ = 0;
+};
+
+}  // namespace budaya::sdl

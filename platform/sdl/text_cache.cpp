@@ -1,0 +1,91 @@
+#include "platform/sdl/text_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/size_bucket.h"
+
+namespace budaya::sdl {
+
+namespace {
+constexpr int kStepsPerOctave = 8;  // about 9% between sizes: text shows a coarse step sooner
+constexpr int kMaxPixelSize = 400;  // larger text is drawn scaled up from this size
+constexpr std::uint64_t kIdleFrames = 120;
+
+int wrappedAlign(TextLabel::Align align) {
+  switch (align) {
+    case TextLabel::Align::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextLabel::Align::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextLabel::Align::Center:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_CENTER;
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {}
+
+TextImage TextCache::text(const TextLabel& label, float pixelSize) {
+  if (label.text.empty() || !(pixelSize > 0.5f)) return {};
+  const int size =
+      std::min(kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
+  const Color& c = label.color;
+  const Key key{label.text, size, label.bold, std::uint32_t{c.r} << 16 | c.g << 8 | c.b,
+                static_cast<int>(label.align)};
+  auto found = texts_.find(key);
+  if (found == texts_.end()) found = texts_.emplace(key, render(label, size)).first;
+  Entry& e = found->second;
+  e.lastUse = frame_;
+  return {e.texture.get(), e.width, e.height, e.pixelSize};
+}
+
+TTF_Font* TextCache::font(bool bold, int pixelSize) {
+  auto [found, added] = faces_.try_emplace({bold, pixelSize});
+  if (added) {
+    const auto file = fonts_ / (bold ? "ComicNeue-Bold.otf" : "ComicNeue-Regular.otf");
+    found->second.reset(TTF_OpenFont(file.c_str(), pixelSize));
+    if (!found->second)
+      std::cerr << "budaya: " << sdlError("cannot open font " + file.string()) << '\n';
+  }
+  return found->second.get();
+}
+
+// A text that cannot be drawn is kept as an empty entry, so it is not tried every frame.
+TextCache::Entry TextCache::render(const TextLabel& label, int pixelSize) {
+  TTF_Font* face = font(label.bold, pixelSize);
+  if (!face) return {};
+  ++rasterisations_;
+  TTF_SetFontWrappedAlign(face, wrappedAlign(label.align));
+  const SDL_Color color{label.color.r, label.color.g, label.color.b, 255};
+  // Wrap length 0: lines break only at the text's own line feeds.
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(face, label.text.c_str(), color, 0));
+  TexturePtr texture = surface ? smoothTexture(renderer_, surface.get()) : nullptr;
+  if (!texture) {
+    std::cerr << "budaya: " << sdlError("cannot draw the text \"" + label.text + "\"") << '\n';
+    return {};
+  }
+  return {std::move(texture), surface->w, surface->h, pixelSize};
+}
+
+void TextCache::releaseIdle() {
+  std::erase_if(texts_,
+                [&](const auto& item) { return item.second.lastUse + kIdleFrames < frame_; });
+  ++frame_;
+}
+
+std::size_t TextCache::texturesHeld() const {
+  return std::count_if(texts_.begin(), texts_.end(),
+                       [](const auto& item) { return item.second.texture != nullptr; });
+}
+
+void TextCache::clear() {
+  texts_.clear();
+}
+
+}  // namespace budaya::sdl

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "platform/node.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace budaya::sdl {
+
+// A label's text drawn into a texture by SDL_ttf.
+struct TextImage {
+  SDL_Texture* texture = nullptr;  // null: nothing to draw
+  int width = 0, height = 0;       // texture pixels
+  int pixelSize = 0;               // the font size it was drawn at
+};
+
+// Textures of a scene's texts, drawn at the size they cover on screen so that they are crisp at
+// any resolution. The size is rounded up to a step of a fine geometric ladder, so a label that
+// grows smoothly is drawn again only now and then. Fonts are opened once per face and size.
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, std::filesystem::path fonts);
+
+  // The label's text at about `pixelSize` screen pixels per font unit size.
+  TextImage text(const TextLabel& label, float pixelSize);
+
+  // Frees texts that were not drawn for a while (a counting label leaves many behind).
+  void releaseIdle();
+  // Frees every text; the fonts stay open.
+  void clear();
+
+  std::size_t texturesHeld() const;
+  std::uint64_t rasterisations() const { return rasterisations_; }
+
+ private:
+  struct Entry {
+    TexturePtr texture;
+    int width = 0, height = 0, pixelSize = 0;
+    std::uint64_t lastUse = 0;
+  };
+  // text, pixel size, bold, colour as 0xRRGGBB, alignment
+  using Key = std::tuple<std::string, int, bool, std::uint32_t, int>;
+
+  TTF_Font* font(bool bold, int pixelSize);
+  Entry render(const TextLabel& label, int pixelSize);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path fonts_;
+  std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
+  std::map<Key, Entry> texts_;
+  std::uint64_t frame_ = 1;
+  std::uint64_t rasterisations_ = 0;
+};
+
+}  // namespace budaya::sdl

@@ -1,5 +1,6 @@
 #include "scene/asset_library.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+
+#include "scene/voice_file.h"
 
 namespace fs = std::filesystem;
 
@@ -144,8 +147,14 @@ fs::path resolved(const fs::path& folder) {
 }
 }  // namespace
 
-AssetLibrary::AssetLibrary(fs::path assets, fs::path voices)
-    : root_(resolved(assets)), voices_(std::move(voices)) {}
+const std::vector<std::string>& synthesisedSounds() {
+  static const std::vector<std::string> names = {"benar",  "bintang", "klik",
+                                                 "muncul", "musik",   "salah"};
+  return names;
+}
+
+AssetLibrary::AssetLibrary(fs::path assets, fs::path voices, fs::path sounds)
+    : root_(resolved(assets)), voices_(std::move(voices)), sounds_(std::move(sounds)) {}
 
 std::optional<std::string> AssetLibrary::checkPath(const std::string& path) const {
   if (path.empty()) return "expected a path under the assets folder, found an empty text";
@@ -210,8 +219,7 @@ const SoundClip* AssetLibrary::keep(const std::string& scene, SoundClip clip, st
 
 const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string& name,
                                      const std::string& say, std::string& error) {
-  static const std::regex safe("[A-Za-z0-9_-]+");
-  if (!std::regex_match(name, safe)) {
+  if (!isFileSafeName(name)) {
     error = "a spoken clip's name becomes its file name: expected letters, digits, '_' or '-'";
     return nullptr;
   }
@@ -223,7 +231,7 @@ const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string
   std::string problem;
   fs::path file = root_ / "voice" / "recorded" / (name + ".wav");
   if (fileType(file, problem) != fs::file_type::regular && problem.empty())
-    file = voices_ / (name + ".wav");
+    file = voices_ / voiceFileName(name, say);
   const bool made = problem.empty() && fileType(file, problem) == fs::file_type::regular;
   if (!problem.empty()) {
     error = "the voice file \"" + file.string() + "\" cannot be read: " + problem;
@@ -246,6 +254,35 @@ const SoundClip* AssetLibrary::file(const std::string& scene, const std::string&
   const auto length = wavLength(full);
   if (!length) {
     error = "clip file \"" + path + "\" is not a PCM WAV file";
+    return nullptr;
+  }
+  return keep(scene, {name, SoundClip::Source::File, full.string(), {}, *length}, error);
+}
+
+const SoundClip* AssetLibrary::sound(const std::string& scene, const std::string& name,
+                                     const std::string& sound, std::string& error) {
+  const auto& known = synthesisedSounds();
+  if (std::find(known.begin(), known.end(), sound) == known.end()) {
+    std::string list;
+    for (const auto& k : known) list += (list.empty() ? "" : ", ") + k;
+    error = "clip \"" + name + "\": no synthesised sound \"" + sound +
+            "\" (the build makes: " + list + ")";
+    return nullptr;
+  }
+  if (sounds_.empty()) {
+    error = "clip \"" + name + "\": this run has no folder of synthesised sounds";
+    return nullptr;
+  }
+  const fs::path full = sounds_ / (sound + ".wav");
+  std::string problem;
+  const fs::file_type type = fileType(full, problem);
+  const auto length = type == fs::file_type::regular ? wavLength(full) : std::nullopt;
+  if (!length) {
+    error = "clip \"" + name + "\": the synthesised sound \"" + full.string() + "\" " +
+            (!problem.empty() ? "cannot be read: " + problem
+             : type == fs::file_type::regular
+                 ? std::string("is not a PCM WAV file")
+                 : std::string("is missing; build the budaya_assets target"));
     return nullptr;
   }
   return keep(scene, {name, SoundClip::Source::File, full.string(), {}, *length}, error);

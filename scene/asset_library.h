@@ -5,28 +5,37 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 
 namespace budaya {
 
+// The names of the sounds the build synthesises (tools/synth), each `<sounds>/<name>.wav`.
+const std::vector<std::string>& synthesisedSounds();
+
 // The pictures and clips the scenes refer to, read once and shared by every scene of a run.
 // Paths are relative to the assets folder and may not leave it.
 class AssetLibrary {
  public:
-  // `voices` is where the build puts the generated voice clips.
-  AssetLibrary(std::filesystem::path assets, std::filesystem::path voices);
+  // The build puts the voices it speaks from the scene files' texts in `voices` and the sounds it
+  // synthesises in `sounds`. Without a sounds folder no scene may use a synthesised sound.
+  AssetLibrary(std::filesystem::path assets, std::filesystem::path voices,
+               std::filesystem::path sounds = {});
 
   const std::filesystem::path& root() const { return root_; }
 
   // The picture at a path under the assets folder, or the reason it cannot be shown.
   const Picture* picture(const std::string& path, std::string& error);
   // A clip that the scene file `scene` names; its definition is one of {"say": text},
-  // {"file": path}, {"silence": seconds}. Same name, same definition: the same clip.
+  // {"file": path}, {"sound": name}, {"silence": seconds}. Same name, same definition: the same
+  // clip. A spoken clip is its recorded file when there is one, else its generated voice.
   const SoundClip* voice(const std::string& scene, const std::string& name, const std::string& say,
                          std::string& error);
   const SoundClip* file(const std::string& scene, const std::string& name, const std::string& path,
                         std::string& error);
+  const SoundClip* sound(const std::string& scene, const std::string& name,
+                         const std::string& sound, std::string& error);
   const SoundClip* silence(const std::string& scene, const std::string& name, double seconds,
                            std::string& error);
 
@@ -44,6 +53,7 @@ class AssetLibrary {
   const SoundClip* keep(const std::string& scene, SoundClip clip, std::string& error);
   std::filesystem::path root_;
   std::filesystem::path voices_;
+  std::filesystem::path sounds_;
   std::map<std::string, std::unique_ptr<Picture>> pictures_;
   std::map<std::string, DefinedClip> clips_;
 };

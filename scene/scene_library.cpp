@@ -50,10 +50,10 @@ fs::path folder(const fs::path& p) {
 }  // namespace
 
 SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& controllers,
-                           fs::path voices)
+                           fs::path voices, fs::path sounds)
     : dir_(folder(scenesDir)),
       controllers_(controllers),
-      assets_(dir_.parent_path(), std::move(voices)) {}
+      assets_(dir_.parent_path(), std::move(voices), std::move(sounds)) {}
 
 void SceneLibrary::load() {
   std::vector<std::string> messages;
@@ -135,21 +135,23 @@ void SceneLibrary::read(const Entry& e, std::vector<std::string>& messages) {
           JsonReader c(it.value(), "clips." + it.key(), faults);
           std::string error;
           const SoundClip* clip = nullptr;
-          const int sources = c.has("say") + c.has("file") + c.has("silence");
+          const int sources = c.has("say") + c.has("file") + c.has("sound") + c.has("silence");
           if (sources > 1) {
-            error = "expected exactly one of \"say\", \"file\" or \"silence\", found " +
+            error = "expected exactly one of \"say\", \"file\", \"sound\" or \"silence\", found " +
                     std::to_string(sources);
-            c.get("say"), c.get("file"), c.get("silence");
+            c.get("say"), c.get("file"), c.get("sound"), c.get("silence");
           } else if (auto say = c.text("say"))
             clip = assets_.voice(e.file, it.key(), *say, error);
           else if (auto path = c.text("file"))
             clip = assets_.file(e.file, it.key(), *path, error);
+          else if (auto sound = c.text("sound"))
+            clip = assets_.sound(e.file, it.key(), *sound, error);
           else if (auto silence = c.number("silence"))
             clip = assets_.silence(e.file, it.key(), *silence, error);
-          else if (it.value().is_object() && !c.has("say") && !c.has("file") && !c.has("silence"))
+          else if (it.value().is_object() && sources == 0)
             error =
-                "expected one of \"say\" (a text to speak), \"file\" (a WAV file) or "
-                "\"silence\" (seconds)";
+                "expected one of \"say\" (a text to speak), \"file\" (a WAV file), \"sound\" (a "
+                "sound the build synthesises) or \"silence\" (seconds)";
           if (!error.empty()) faults.add("clips." + it.key(), error);
           // A clip that has its message stays known, so that its players do not add another.
           file.clips[it.key()] = clip;

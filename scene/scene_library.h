@@ -22,9 +22,10 @@ namespace budaya {
 // messages instead of failing in front of a child.
 class SceneLibrary final : public SceneSource {
  public:
-  // The assets folder is the parent of the scenes folder; `voices` holds generated voice clips.
+  // The assets folder is the parent of the scenes folder; `voices` holds generated voice clips
+  // and `sounds` the synthesised sounds (without it, no scene may use one).
   SceneLibrary(std::filesystem::path scenesDir, const ControllerRegistry& controllers,
-               std::filesystem::path voices);
+               std::filesystem::path voices, std::filesystem::path sounds = {});
 
   // Throws SceneError with every fault of every file.
   void load();

@@ -572,7 +572,8 @@ const FaultCase kFaults[] = {
      [](SceneFolder& f) {
        f.doc(kKuis)["clips"]["gong"] = {{"say", "gong"}, {"silence", 1}};
      },
-     {"kuis.json: clips.gong: ", "expected exactly one of \"say\", \"file\" or \"silence\""}},
+     {"kuis.json: clips.gong: ",
+      "expected exactly one of \"say\", \"file\", \"sound\" or \"silence\""}},
     {"PicturePathWithNul",
      [](SceneFolder& f) {
        f.node(kAwal, "Tombol_Satu")["image"]["picture"] =

@@ -284,7 +284,7 @@ int runSession(const Options& options, std::istream& script, std::ostream& out, 
   ControllerRegistry registry;
   registerGameControllers(registry);
   registerFixtureControllers(registry);
-  SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR);
+  SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
   try {
     scenes.load();
   } catch (const SceneError& e) {

@@ -1,0 +1,366 @@
+// The SDL renderer draws what the node tree says: checked on an offscreen software screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/scene.h"
+#include "platform/sdl/node_renderer.h"
+#include "platform/sdl/offscreen.h"
+
+namespace budaya {
+
+void PrintTo(const Color& c, std::ostream* os) {
+  *os << "rgba(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a} << ")";
+}
+
+}  // namespace budaya
+
+namespace budaya::sdl {
+namespace {
+
+const std::filesystem::path kPictures = BUDAYA_FIXTURES_DIR "/render";
+constexpr Color kCream{0xff, 0xf4, 0xdc};
+constexpr Color kTerracotta{0xc8, 0x55, 0x3d};
+constexpr Color kSea{0x2f, 0x7f, 0x9e};
+constexpr Color kLeaf{0x5b, 0x8c, 0x3a};
+constexpr Color kBrown{0x4a, 0x2c, 0x1a};
+
+int distance(Color x, Color y) {
+  return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
+}
+
+Color pixel(const SDL_Surface& s, int column, int row) {
+  const auto* line = static_cast<const Uint8*>(s.pixels) + row * s.pitch;
+  const Uint32 v = reinterpret_cast<const Uint32*>(line)[column];
+  return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
+}
+
+// The pixel under a screen point counted y up from the bottom-left, as nodes count.
+Color pixelAt(const SDL_Surface& s, Vec2 p) {
+  return pixel(s, static_cast<int>(p.x), static_cast<int>(s.h - p.y));
+}
+
+// Where a frame differs from the cream background, in SDL rows and columns.
+struct Ink {
+  int count = 0;
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+  int height() const { return bottom - top + 1; }
+};
+
+Ink inkOf(const SDL_Surface& s) {
+  Ink ink;
+  for (int row = 0; row < s.h; ++row)
+    for (int column = 0; column < s.w; ++column) {
+      if (distance(pixel(s, column, row), kCream) < 40) continue;
+      ++ink.count;
+      ink.left = std::min(ink.left, column);
+      ink.right = std::max(ink.right, column);
+      ink.top = std::min(ink.top, row);
+      ink.bottom = std::max(ink.bottom, row);
+    }
+  return ink;
+}
+
+// A scene whose root is the screen itself: layout units are pixels from the bottom-left.
+class RenderTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 400, kHeight = 300;
+
+  Node& root() { return scene.root(); }
+
+  Node& picture(Node& parent, const std::string& file, Vec2 size, Vec3 position, Color tint = {}) {
+    pictures.push_back({file, size.x, size.y});
+    Node& n = parent.addChild(std::make_unique<Node>(file));
+    n.size = size;
+    n.position = position;
+    n.image = std::make_unique<ImageView>(n);
+    n.image->setPicture(&pictures.back());
+    n.image->color = tint;
+    return n;
+  }
+
+  Node& label(Node& parent, std::string text, Vec2 size, Vec3 position,
+              TextLabel::Align align = TextLabel::Align::Center) {
+    Node& n = parent.addChild(std::make_unique<Node>("label"));
+    n.size = size;
+    n.position = position;
+    n.text = std::make_unique<TextLabel>();
+    n.text->text = std::move(text);
+    n.text->fontSize = 40;
+    n.text->align = align;
+    return n;
+  }
+
+  SurfacePtr frame() {
+    renderer.draw(scene);
+    return screen.readPixels();
+  }
+
+  OffscreenScreen screen{kWidth, kHeight};
+  NodeRenderer renderer{screen.renderer(), kPictures, BUDAYA_FONT_DIR};
+  Services services;
+  Scene scene{services, "code:render", 0, "render"};
+  std::deque<Picture> pictures;  // stable addresses for the image views
+};
+
+TEST_F(RenderTest, EmptySceneIsCream) {
+  const SurfacePtr f = frame();
+  EXPECT_EQ(inkOf(*f).count, 0);
+  EXPECT_EQ(pixel(*f, 0, 0), (Color{0xff, 0xf4, 0xdc, 0xff}));
+}
+
+// Every way a node can be unseen; the node shows both a picture and a text.
+TEST_F(RenderTest, HiddenNodesDrawNothing) {
+  const struct {
+    const char* what;
+    void (*hide)(Node& parent, Node& node);
+  } cases[] = {
+      {"scale 0",
+       [](Node&, Node& n) {
+         n.scale = {0, 0, 1};
+       }},
+      {"scale 0 in x only",
+       [](Node&, Node& n) {
+         n.scale = {0, 1, 1};
+       }},
+      {"parent at scale 0",
+       [](Node& p, Node&) {
+         p.scale = {0, 0, 1};
+       }},
+      {"opacity 0", [](Node&, Node& n) { n.alpha = 0; }},
+      {"parent at opacity 0", [](Node& p, Node&) { p.alpha = 0; }},
+      {"colours' alpha 0", [](Node&, Node& n) { n.image->color.a = n.text->color.a = 0; }},
+      {"inactive", [](Node&, Node& n) { n.active = false; }},
+      {"inactive parent", [](Node& p, Node&) { p.active = false; }},
+  };
+  for (const auto& c : cases) {
+    Scene own{services, "code:hidden", 0, "hidden"};
+    Node& parent = own.root().addChild(std::make_unique<Node>("parent"));
+    parent.position = {200, 150, 0};
+    Node& node = picture(parent, "putih.svg", {100, 100}, {}, kTerracotta);
+    node.text = std::make_unique<TextLabel>();
+    node.text->text = "Halo";
+    c.hide(parent, node);
+    renderer.draw(own);
+    EXPECT_EQ(inkOf(*screen.readPixels()).count, 0) << c.what;
+  }
+}
+
+TEST_F(RenderTest, PictureWithoutSizeDrawsNothing) {
+  picture(root(), "putih.svg", {0, 0}, {200, 150, 0}, kTerracotta);
+  EXPECT_EQ(inkOf(*frame()).count, 0);
+}
+
+// Over cream, a colour at half opacity lands half way.
+TEST_F(RenderTest, HalfOpacityBlendsHalfWay) {
+  const Color half{Uint8((kTerracotta.r + kCream.r) / 2), Uint8((kTerracotta.g + kCream.g) / 2),
+                   Uint8((kTerracotta.b + kCream.b) / 2)};
+  Node& byNode = picture(root(), "putih.svg", {100, 100}, {100, 150, 0}, kTerracotta);
+  byNode.alpha = 0.5f;
+  Color tinted = kTerracotta;
+  tinted.a = 128;
+  picture(root(), "putih.svg", {100, 100}, {300, 150, 0}, tinted);
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, {100, 150}), half), 4) << "node opacity";
+  EXPECT_LE(distance(pixelAt(*f, {300, 150}), half), 4) << "tint alpha";
+}
+
+// The picture has a terracotta square in its top-left corner on sea blue. Turned a quarter
+// anticlockwise and doubled about its pivot, that corner must land where the node's world
+// transform puts it.
+TEST_F(RenderTest, RotationAndScaleFollowTheWorldTransform) {
+  Node& parent = root().addChild(std::make_unique<Node>("parent"));
+  parent.position = {200, 150, 0};
+  parent.scale = {1.5f, 1.5f, 1};
+  Node& n = picture(parent, "sudut.svg", {40, 40}, {10, -10, 0});
+  n.pivot = {0.25f, 0.5f};
+  n.rotation = 90;
+  n.scale = {2, 2, 1};
+  const Vec2 corner{(0.15f - n.pivot.x) * 40, (0.85f - n.pivot.y) * 40};  // in the marker
+  const Vec2 opposite{(0.85f - n.pivot.x) * 40, (0.15f - n.pivot.y) * 40};
+  const Affine unturned = parent.worldMatrix() * Affine::translate(10, -10) * Affine::scale(2, 2);
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, n.worldMatrix().apply(corner)), kTerracotta), 4);
+  EXPECT_LE(distance(pixelAt(*f, n.worldMatrix().apply(opposite)), kSea), 4);
+  EXPECT_GT(distance(pixelAt(*f, unturned.apply(corner)), kTerracotta), 40)
+      << "the corner sits where it would without the rotation";
+}
+
+TEST_F(RenderTest, UnevenScaleStretchesThePicture) {
+  Node& n = picture(root(), "putih.svg", {40, 40}, {200, 150, 0}, kLeaf);
+  n.scale = {4, 0.5f, 1};
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, {200 + 75, 150}), kLeaf), 4);
+  EXPECT_LE(distance(pixelAt(*f, {200, 150 + 8}), kLeaf), 4);
+  EXPECT_EQ(pixelAt(*f, {200 + 85, 150}), kCream);
+  EXPECT_EQ(pixelAt(*f, {200, 150 + 12}), kCream);
+}
+
+TEST_F(RenderTest, LaterSiblingsAndChildrenDrawOver) {
+  Node& parent = picture(root(), "putih.svg", {200, 200}, {200, 150, 0}, kSea);
+  picture(parent, "putih.svg", {60, 60}, {-40, 0, 0}, kTerracotta);
+  picture(parent, "putih.svg", {60, 60}, {0, 0, 0}, kLeaf);
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, {200 - 80, 150}), kSea), 4) << "the parent";
+  EXPECT_LE(distance(pixelAt(*f, {200 - 55, 150}), kTerracotta), 4) << "a child over its parent";
+  EXPECT_LE(distance(pixelAt(*f, {200 - 15, 150}), kLeaf), 4) << "the later sibling over";
+}
+
+// The root of a running game maps the 1920x1080 layout onto the screen; a 4:3 screen shows it
+// whole, scaled by the width.
+TEST_F(RenderTest, TheLayoutFitsTheScreen) {
+  const float s = kWidth / 1920.0f;
+  root().position = {kWidth / 2.0f, kHeight / 2.0f, 0};
+  root().scale = {s, s, 1};
+  root().size = {kWidth / s, kHeight / s};
+  picture(root(), "putih.svg", {1920, 1080}, {}, kSea);
+  const Ink ink = inkOf(*frame());
+  EXPECT_EQ(ink.left, 0);
+  EXPECT_EQ(ink.right, kWidth - 1);
+  EXPECT_NEAR(ink.height(), 1080 * s, 2);
+}
+
+TEST_F(RenderTest, TextIsDrawnAndALineFeedMakesItTaller) {
+  label(root(), "Rumah Adat", {300, 100}, {200, 220, 0});
+  label(root(), "Rumah\nAdat", {300, 100}, {200, 80, 0});
+  const SurfacePtr f = frame();
+  SDL_Rect top{50, 30, 300, 100}, bottom{50, 170, 300, 100};
+  SurfacePtr upper(SDL_CreateRGBSurfaceWithFormat(0, 300, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr lower(SDL_CreateRGBSurfaceWithFormat(0, 300, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_BlitSurface(f.get(), &top, upper.get(), nullptr);
+  SDL_BlitSurface(f.get(), &bottom, lower.get(), nullptr);
+  const Ink one = inkOf(*upper), two = inkOf(*lower);
+  EXPECT_GT(one.count, 100);
+  EXPECT_GT(two.height(), one.height() * 1.6) << one.height() << " then " << two.height();
+  int darkest = 255;
+  for (int row = 0; row < upper->h; ++row)
+    for (int column = 0; column < upper->w; ++column)
+      darkest = std::min(darkest, distance(pixel(*upper, column, row), kBrown));
+  EXPECT_LE(darkest, 12) << "the text's own colour";
+}
+
+struct AlignCase {
+  const char* name;
+  TextLabel::Align align;
+  Vec2 size;
+  enum { LeftEdge, Middle, RightEdge } measure;  // which part of the ink to look at
+  float expectedX;                               // on a label whose pivot is at x = 200
+};
+
+void PrintTo(const AlignCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TextAlignTest : public RenderTest, public ::testing::WithParamInterface<AlignCase> {};
+
+// Text is placed in its rectangle; a label without a size centres it on its pivot. Vertically it
+// is always centred.
+TEST_P(TextAlignTest, TextSitsWhereItsAlignmentSays) {
+  const AlignCase c = GetParam();
+  label(root(), "Batik", c.size, {200, 150, 0}, c.align);
+  const Ink ink = inkOf(*frame());
+  ASSERT_GT(ink.count, 0);
+  const float measured = c.measure == AlignCase::LeftEdge ? ink.left
+                         : c.measure == AlignCase::Middle ? (ink.left + ink.right) / 2.0f
+                                                          : ink.right;
+  EXPECT_NEAR(measured, c.expectedX, 6);  // glyphs keep a little room at their sides
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0f, kHeight - 150, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, TextAlignTest,
+    ::testing::Values(
+        AlignCase{"Left", TextLabel::Align::Left, {300, 80}, AlignCase::LeftEdge, 50},
+        AlignCase{"Centre", TextLabel::Align::Center, {300, 80}, AlignCase::Middle, 200},
+        AlignCase{"Right", TextLabel::Align::Right, {300, 80}, AlignCase::RightEdge, 350},
+        AlignCase{"LeftWithoutSize", TextLabel::Align::Left, {0, 0}, AlignCase::Middle, 200},
+        AlignCase{"RightWithoutSize", TextLabel::Align::Right, {0, 0}, AlignCase::Middle, 200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+SurfacePtr svgAt(const std::filesystem::path& file, int width, int height) {
+  std::unique_ptr<SDL_RWops, Deleter<SDL_RWclose>> in(SDL_RWFromFile(file.c_str(), "rb"));
+  SurfacePtr raw(in ? IMG_LoadSizedSVG_RW(in.get(), width, height) : nullptr);
+  if (!raw) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// Mean difference per channel between `picture` and the frame's pixels from (left, top) on.
+double meanDifference(const SDL_Surface& frame, int left, int top, const SDL_Surface& picture) {
+  double sum = 0;
+  for (int row = 0; row < picture.h; ++row)
+    for (int column = 0; column < picture.w; ++column) {
+      const Color x = pixel(frame, left + column, top + row), y = pixel(picture, column, row);
+      sum += std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b);
+    }
+  return sum / (3.0 * picture.w * picture.h);
+}
+
+// A 100x100 picture shown three times larger is rasterised at that size, so it looks as if it
+// had been drawn 300x300; scaling up a 100x100 rasterisation is clearly blurrier or blockier.
+TEST_F(RenderTest, ScaledUpSvgStaysSharp) {
+  Node& n = picture(root(), "bunga.svg", {100, 100}, {200, 150, 0});
+  n.scale = {3, 3, 1};
+  const SurfacePtr f = frame();
+  const SurfacePtr sharp = svgAt(kPictures / "bunga.svg", 300, 300);
+  const SurfacePtr small = svgAt(kPictures / "bunga.svg", 100, 100);
+  ASSERT_TRUE(sharp && small);
+  ASSERT_EQ(sharp->w, 300);
+  SurfacePtr naive(SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_SetSurfaceBlendMode(small.get(), SDL_BLENDMODE_NONE);
+  ASSERT_EQ(SDL_BlitScaled(small.get(), nullptr, naive.get(), nullptr), 0);
+
+  const double drawn = meanDifference(*f, 50, 0, *sharp);
+  const double scaledUp = meanDifference(*naive, 0, 0, *sharp);
+  EXPECT_LT(drawn, 1.5);
+  EXPECT_GT(scaledUp, 3 * drawn) << "drawn " << drawn << ", scaled up " << scaledUp;
+}
+
+// A pulse between two sizes settles on the ladder's few steps instead of rasterising every frame.
+TEST_F(RenderTest, AGrowingPictureIsRasterisedAtFewSizes) {
+  Node& n = picture(root(), "bunga.svg", {100, 100}, {200, 150, 0});
+  frame();
+  const std::uint64_t first = renderer.rasterisations();
+  for (int step = 0; step <= 60; ++step) {
+    const float s = 1 + 0.2f * std::sin(step * 0.2f);
+    n.scale = {s, s, 1};
+    renderer.draw(scene);
+  }
+  EXPECT_LE(renderer.rasterisations() - first, 3u);
+  EXPECT_LE(renderer.texturesHeld(), 4u);
+}
+
+// A picture that cannot be read shows nothing, and is not tried again every frame.
+TEST_F(RenderTest, AnUnreadablePictureIsTriedOnce) {
+  picture(root(), "hilang.svg", {100, 100}, {100, 150, 0}, kTerracotta);
+  picture(root(), "rusak.svg", {100, 100}, {300, 150, 0}, kTerracotta);
+  const SurfacePtr f = frame();
+  EXPECT_EQ(inkOf(*f).count, 0);
+  const std::uint64_t tries = renderer.rasterisations();
+  for (int i = 0; i < 5; ++i) renderer.draw(scene);
+  EXPECT_EQ(renderer.rasterisations(), tries);
+  EXPECT_EQ(renderer.texturesHeld(), 0u);
+}
+
+TEST_F(RenderTest, ANewSceneFreesTheOldScenesTextures) {
+  picture(root(), "putih.svg", {100, 100}, {100, 150, 0});
+  picture(root(), "sudut.svg", {100, 100}, {300, 150, 0});
+  label(root(), "Satu", {100, 50}, {200, 250, 0});
+  frame();
+  EXPECT_EQ(renderer.texturesHeld(), 3u);
+
+  Scene next{services, "code:next", 1, "next"};
+  Picture kept{"putih.svg", 40, 40};
+  Node& n = next.root().addChild(std::make_unique<Node>("only"));
+  n.size = {40, 40};
+  n.image = std::make_unique<ImageView>(n);
+  n.image->setPicture(&kept);
+  renderer.draw(next);
+  EXPECT_EQ(renderer.texturesHeld(), 1u);
+}
+
+}  // namespace
+}  // namespace budaya::sdl

@@ -1,17 +1,22 @@
 // budaya-sim: runs the game headless on a simulated clock from a script of timed inputs and
 // prints what happens, one line per event.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/sim/render.h"
 #include "app/sim/script.h"
 #include "app/sim/session.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] SCRIPT\n"
-               "  SCRIPT is a file, or - for standard input\n";
+  std::cerr << "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] [--size WxH] "
+               "[--render DIR] SCRIPT\n"
+               "  SCRIPT is a file, or - for standard input\n"
+               "  --render DIR draws the frame of every \"at T shot NAME\" into DIR/NAME.png\n";
   return budaya::sim::kBadScript;
 }
 
@@ -21,6 +26,7 @@ int main(int argc, char** argv) {
   budaya::sim::Options options;
   options.scenes = std::string(BUDAYA_ASSETS_DIR) + "/scenes";
   std::string script;
+  std::filesystem::path renderDir;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -38,6 +44,16 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !*v) return usage();
       options.scenes = v;
+    } else if (a == "--size") {
+      const char* v = value();
+      auto size = v ? budaya::sim::screenSize(v) : std::nullopt;
+      if (!size) return usage();
+      options.screenWidth = static_cast<float>(size->first);
+      options.screenHeight = static_cast<float>(size->second);
+    } else if (a == "--render") {
+      const char* v = value();
+      if (!v || !*v) return usage();
+      renderDir = v;
     } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
       script = a;
     } else {
@@ -47,6 +63,14 @@ int main(int argc, char** argv) {
   if (script.empty()) return usage();
   options.scriptName = script;
   try {
+    // The drawing target lives as long as the session that shoots into it.
+    std::unique_ptr<budaya::sim::ShotTaker> shots;
+    if (!renderDir.empty()) {
+      shots = std::make_unique<budaya::sim::ShotTaker>(renderDir, options);
+      options.shoot = [&shots](const std::string& name, const budaya::Scene& scene) {
+        shots->take(name, scene);
+      };
+    }
     if (script == "-") return budaya::sim::runSession(options, std::cin, std::cout, std::cerr);
     std::ifstream in(script);
     if (!in) {

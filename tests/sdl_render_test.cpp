@@ -331,12 +331,15 @@ TEST_F(RenderTest, AGrowingPictureIsRasterisedAtFewSizes) {
   }
   EXPECT_LE(renderer.rasterisations() - first, 3u);
   EXPECT_LE(renderer.texturesHeld(), 4u);
+  // Held still, it keeps only the size it is drawn at once the others have gone unused a while.
+  for (int i = 0; i < 200; ++i) renderer.draw(scene);
+  EXPECT_EQ(renderer.texturesHeld(), 1u);
 }
 
 // A picture that cannot be read shows nothing, and is not tried again every frame.
 TEST_F(RenderTest, AnUnreadablePictureIsTriedOnce) {
   picture(root(), "hilang.svg", {100, 100}, {100, 150, 0}, kTerracotta);
-  picture(root(), "rusak.svg", {100, 100}, {300, 150, 0}, kTerracotta);
+  picture(root(), "rusak.png", {100, 100}, {300, 150, 0}, kTerracotta);
   const SurfacePtr f = frame();
   EXPECT_EQ(inkOf(*f).count, 0);
   const std::uint64_t tries = renderer.rasterisations();

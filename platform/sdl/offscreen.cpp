@@ -7,9 +7,13 @@
 namespace budaya::sdl {
 
 namespace {
-// The hint has to be set before video starts, hence a step of its own in the member list.
+// The hints have to be set before video starts, hence a step of its own in the member list.
+// They override the environment: this screen is never a real one. Without the second, SDL would
+// back the window's surface with an OpenGL texture through EGL, loading a GPU driver for a screen
+// that nobody sees.
 Uint32 offscreenVideo() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   return SDL_INIT_VIDEO;
 }
 }  // namespace

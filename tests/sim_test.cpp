@@ -331,6 +331,9 @@ TEST(SimCommandLine, OptionsAndTheirFaults) {
       {{"--fps", "0", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
       {{"--fps", "cepat", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
       {{"--warna", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--size", "8x8", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--size", "lebar", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
+      {{"--render", "", "--scenes", kScenes, script}, 2, "usage: budaya-sim"},
       {{"--scenes", kScenes, (dir.path() / "hilang.txt").string()}, 2, "cannot read"},
       {{"--scenes", (dir.path() / "kosong").string(), script}, 3, "scenes.json: cannot be read"},
   };
@@ -361,6 +364,49 @@ TEST(SimCommandLine, ABrokenSceneFileStopsTheLaunchWithItsMessages) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("rusak.json: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("no controller class \"Tiada\""), std::string::npos) << r.err;
+}
+
+// Width and height from a PNG file's header; zero when it is no PNG.
+std::pair<unsigned, unsigned> pngSize(const fs::path& file) {
+  const std::string bytes = readFile(file);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&](std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+TEST(SimRender, ShotsArePicturesOfTheirFramesAndChangeNothingElse) {
+  TempDir dir;
+  const std::string script =
+      "at 0.5 shot pembuka\n"
+      "at 1.2 tap Tombol_Satu\n"
+      "at 1.5 shot tekan\n"
+      "at 2 probe Benda screen\n";
+  const Outcome plain = runScript(script, {"--size", "320x180"});
+  const Outcome drawn =
+      runScript(script, {"--size", "320x180", "--render", (dir.path() / "gambar").string()});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_EQ(drawn.out, plain.out);
+  for (const char* name : {"pembuka", "tekan"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pngSize(dir.path() / "gambar" / (std::string(name) + ".png")),
+              (std::pair<unsigned, unsigned>{320, 180}));
+  }
+  // The layout fits the screen it is given: the same node sits elsewhere on a smaller screen.
+  EXPECT_NE(plain.out, runScript(script).out);
+}
+
+TEST(SimRender, AFolderThatCannotBeMadeStopsTheRun) {
+  TempDir dir;
+  writeFile(dir.path() / "berkas", "bukan folder");
+  const Outcome r =
+      runScript("at 1 shot satu\n", {"--render", (dir.path() / "berkas" / "gambar").string()});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("cannot make the folder"), std::string::npos) << r.err;
 }
 
 }  // namespace

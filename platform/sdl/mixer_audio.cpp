@@ -1,0 +1,203 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/clock.h"
+#include "platform/sound_player.h"
+
+namespace budaya::sdl {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;
+
+int mixerVolume(const SoundPlayer& player) {
+  if (player.muted()) return 0;
+  return static_cast<int>(std::lround(std::clamp(player.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(std::ostream& messages, std::string& error) {
+  auto audio = std::make_unique<SubsystemGuard>(SDL_INIT_AUDIO);
+  if (!audio->ok()) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kBufferFrames) != 0) {
+    error = Mix_GetError();
+    return nullptr;
+  }
+  return std::make_unique<MixerAudio>(Opened{}, std::move(audio), messages);
+}
+
+MixerAudio::MixerAudio(Opened, std::unique_ptr<SubsystemGuard> audio, std::ostream& messages)
+    : audio_(std::move(audio)), messages_(messages), allocated_(Mix_AllocateChannels(-1)) {
+  for (int c = allocated_ - 1; c >= 0; --c) free_.push_back(c);
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  chunks_.clear();  // before the mixer closes
+  Mix_CloseAudio();
+}
+
+MixerAudio::Channels& MixerAudio::channels(const SoundPlayer& player) {
+  auto it = players_.find(&player);
+  if (it == players_.end()) it = players_.emplace(&player, Channels{takeChannel(), {}, {}}).first;
+  return it->second;
+}
+
+Mix_Chunk* MixerAudio::chunk(const SoundClip& clip) {
+  if (clip.source == SoundClip::Source::Silence || clip.path.empty()) return nullptr;
+  if (auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second.get();
+  if (unplayable_.count(clip.path)) return nullptr;
+  ChunkPtr loaded(Mix_LoadWAV(clip.path.c_str()));
+  if (!loaded) {
+    messages_ << "budaya: cannot play " << clip.path << ": " << Mix_GetError() << '\n';
+    unplayable_.insert(clip.path);
+    return nullptr;
+  }
+  return chunks_.emplace(clip.path, std::move(loaded)).first->second.get();
+}
+
+int MixerAudio::takeChannel() {
+  if (free_.empty())
+    for (auto& [player, held] : players_) reclaimFinished(held);
+  if (free_.empty()) {
+    const int more = Mix_AllocateChannels(allocated_ * 2);
+    for (int c = more - 1; c >= allocated_; --c) free_.push_back(c);
+    allocated_ = more;
+  }
+  const int channel = free_.back();
+  free_.pop_back();
+  return channel;
+}
+
+void MixerAudio::giveBack(int channel) {
+  Mix_HaltChannel(channel);
+  free_.push_back(channel);
+}
+
+void MixerAudio::reclaimFinished(Channels& channels) {
+  std::erase_if(channels.oneShots, [this](int c) {
+    if (Mix_Playing(c)) return false;
+    giveBack(c);
+    return true;
+  });
+}
+
+void MixerAudio::start(const SoundPlayer& player, int channel, Mix_Chunk* chunk, bool loop) {
+  Mix_Volume(channel, mixerVolume(player));
+  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
+  if (paused_) Mix_Pause(channel);
+}
+
+void MixerAudio::silence(Channels& channels) {
+  Mix_HaltChannel(channels.own);
+  for (int c : channels.oneShots) giveBack(c);
+  channels.oneShots.clear();
+  channels.held.reset();
+}
+
+void MixerAudio::play(const SoundPlayer& player, const SoundClip& clip, double delay, bool loop) {
+  Channels& own = channels(player);
+  Mix_HaltChannel(own.own);  // playing again starts from the beginning
+  own.held.reset();
+  Mix_Chunk* sound = chunk(clip);
+  if (!sound) return;
+  if (delay > 0)
+    own.held = Held{sound, delay, std::nullopt, loop};
+  else
+    start(player, own.own, sound, loop);
+}
+
+void MixerAudio::playOneShot(const SoundPlayer& player, const SoundClip& clip) {
+  Channels& own = channels(player);
+  reclaimFinished(own);
+  Mix_Chunk* sound = chunk(clip);
+  if (!sound) return;
+  const int channel = takeChannel();
+  own.oneShots.push_back(channel);
+  start(player, channel, sound, false);
+}
+
+void MixerAudio::stop(const SoundPlayer& player) {
+  if (auto it = players_.find(&player); it != players_.end()) silence(it->second);
+}
+
+void MixerAudio::setMuted(const SoundPlayer& player, bool) {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return;
+  const int volume = mixerVolume(player);
+  Mix_Volume(it->second.own, volume);
+  for (int c : it->second.oneShots) Mix_Volume(c, volume);
+}
+
+void MixerAudio::release(const SoundPlayer& player) {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return;
+  silence(it->second);
+  giveBack(it->second.own);
+  players_.erase(it);
+}
+
+void MixerAudio::update(double gameTime) {
+  for (auto& [player, own] : players_) {
+    reclaimFinished(own);
+    if (!own.held) continue;
+    Held& held = *own.held;
+    if (!held.startsAt) held.startsAt = gameTime + held.delay;
+    // A paused game holds its delayed sounds too.
+    if (paused_ || gameTime < *held.startsAt - kTimeTolerance) continue;
+    start(*player, own.own, held.chunk, held.loop);
+    own.held.reset();
+  }
+}
+
+void MixerAudio::pause() {
+  paused_ = true;
+  Mix_Pause(-1);
+}
+
+void MixerAudio::resume() {
+  paused_ = false;
+  Mix_Resume(-1);
+}
+
+void MixerAudio::dropUnused() {
+  std::set<const Mix_Chunk*> used;
+  for (int c = 0; c < allocated_; ++c)
+    if (Mix_Playing(c)) used.insert(Mix_GetChunk(c));
+  for (const auto& [player, own] : players_)
+    if (own.held) used.insert(own.held->chunk);
+  std::erase_if(chunks_, [&](const auto& entry) { return !used.count(entry.second.get()); });
+}
+
+std::optional<int> MixerAudio::channelOf(const SoundPlayer& player) const {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return std::nullopt;
+  return it->second.own;
+}
+
+int MixerAudio::soundingChannels(const SoundPlayer& player) const {
+  auto it = players_.find(&player);
+  if (it == players_.end()) return 0;
+  int n = Mix_Playing(it->second.own) ? 1 : 0;
+  for (int c : it->second.oneShots) n += Mix_Playing(c) ? 1 : 0;
+  return n;
+}
+
+std::unique_ptr<LoopAudio> openAudio(std::ostream& err) {
+  std::string error;
+  if (auto mixer = MixerAudio::open(err, error)) return mixer;
+  err << "budaya: no sound device (" << (error.empty() ? "no reason given" : error)
+      << "); the game plays silently\n";
+  return std::make_unique<SilentLoopAudio>();
+}
+
+}  // namespace budaya::sdl

@@ -1,0 +1,130 @@
+#include "platform/sdl/sdl_loop.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/sdl/sdl_error.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace budaya::sdl {
+
+namespace {
+
+double performanceSeconds() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+class FrameLoop {
+ public:
+  FrameLoop(Game& game, GameWindow& window, Renderer& renderer, LoopAudio& audio,
+            const LoopOptions& options)
+      : game_(game),
+        window_(window),
+        renderer_(renderer),
+        audio_(audio),
+        options_(options),
+        clock_(options.clock ? options.clock : performanceSeconds),
+        input_([&window] { return window.geometry(); }) {}
+
+  LoopEnd run() {
+    audio_.update(game_.time());  // the sounds the launch asked for
+    std::uint64_t serial = game_.scene().serial;
+    placeScreen();
+    last_ = clock_();
+    for (std::uint64_t frames = 1;; ++frames) {
+      readEvents();
+      while (background_ && !closed_) waitForForeground();
+      if (closed_) return LoopEnd::WindowClosed;
+      if (resized_) placeScreen();
+
+      game_.frame(nextDelta(), input_.poll());
+      audio_.update(game_.time());
+      if (game_.scene().serial != serial) {
+        serial = game_.scene().serial;
+        audio_.dropUnused();
+      }
+      renderer_.draw(game_.scene());
+      SDL_RenderPresent(window_.renderer());
+      if (options_.afterPresent) options_.afterPresent(frames);
+
+      if (game_.quitting()) return LoopEnd::GameQuit;
+      if (options_.maxFrames && frames >= options_.maxFrames) return LoopEnd::FramesDone;
+    }
+  }
+
+ private:
+  // Real time since the previous frame, less the time spent in the background. The first
+  // frame counts the time since the loop began.
+  double nextDelta() {
+    const double now = clock_();
+    const double delta = carried_ + (now - last_);
+    last_ = now;
+    carried_ = 0;
+    return std::clamp(delta, 0.0, options_.longestFrame);
+  }
+
+  void placeScreen() {
+    resized_ = false;
+    const Geometry g = window_.geometry();
+    if (g.outputWidth > 0 && g.outputHeight > 0)
+      game_.setScreen(static_cast<float>(g.outputWidth), static_cast<float>(g.outputHeight));
+  }
+
+  void readEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  void waitForForeground() {
+    SDL_Event event;
+    if (!SDL_WaitEvent(&event)) throw std::runtime_error(sdlError("waiting for events"));
+    handle(event);
+    readEvents();
+  }
+
+  // Requests are acted on event by event: a trip to the background and back can arrive in one
+  // batch (Android holds the app inside the event pump while it is away), and its time must
+  // still not count.
+  void handle(const SDL_Event& event) {
+    input_.handle(event);
+    const LoopRequests r = input_.takeRequests();
+    if (r.quit) closed_ = true;
+    if (r.toggleFullscreen) window_.toggleFullscreen();
+    if (r.resized) resized_ = true;
+    if (r.background == true && !background_) {
+      carried_ += clock_() - last_;  // the part of this frame before it went away counts
+      background_ = true;
+      audio_.pause();
+      if (options_.onBackground) options_.onBackground(true);
+    } else if (r.background == false && background_) {
+      last_ = clock_();
+      background_ = false;
+      resized_ = true;  // a phone may have turned while away
+      audio_.resume();
+      if (options_.onBackground) options_.onBackground(false);
+    }
+  }
+
+  Game& game_;
+  GameWindow& window_;
+  Renderer& renderer_;
+  LoopAudio& audio_;
+  const LoopOptions& options_;
+  std::function<double()> clock_;
+  SdlInput input_;
+  double last_ = 0;     // clock time of the previous frame, or of coming back
+  double carried_ = 0;  // real time of this frame from before the app went away
+  bool background_ = false;
+  bool closed_ = false;
+  bool resized_ = false;
+};
+
+}  // namespace
+
+LoopEnd runLoop(Game& game, GameWindow& window, Renderer& renderer, LoopAudio& audio,
+                const LoopOptions& options) {
+  return FrameLoop(game, window, renderer, audio, options).run();
+}
+
+}  // namespace budaya::sdl

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/game.h"
+#include "platform/renderer.h"
+#include "platform/sdl/loop_audio.h"
+#include "platform/sdl/window.h"
+
+namespace budaya::sdl {
+
+struct LoopOptions {
+  // Seconds on a steady clock; empty: SDL's performance counter.
+  std::function<double()> clock;
+  // Stop after this many frames (0: no limit), for scripts and benchmarks.
+  std::uint64_t maxFrames = 0;
+  // After each present, with the number of frames shown so far (screenshots, benchmarks).
+  std::function<void(std::uint64_t frames)> afterPresent;
+  // When the app goes to the background (true) and when it comes back (false).
+  std::function<void(bool background)> onBackground;
+  // A longer gap between frames (a debugger stop, a stalled machine) counts as this long, so
+  // that the game does not leap.
+  double longestFrame = 0.25;
+};
+
+enum class LoopEnd { GameQuit, WindowClosed, FramesDone };
+
+// Runs a launched game in the window until it quits or the window is closed. In the background
+// the game's clock stands still, its sound pauses and the loop sleeps until the app comes back.
+LoopEnd runLoop(Game& game, GameWindow& window, Renderer& renderer, LoopAudio& audio,
+                const LoopOptions& options = {});
+
+}  // namespace budaya::sdl

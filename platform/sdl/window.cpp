@@ -1,0 +1,115 @@
+#include "platform/sdl/window.h"
+
+#include "platform/sdl/sdl_error.h"
+
+namespace budaya::sdl {
+
+namespace {
+
+constexpr const char* kTitle = "Budaya Nusantara";
+
+#ifdef __ANDROID__
+constexpr bool kPhone = true;
+#else
+constexpr bool kPhone = false;
+#endif
+
+// A desktop with neither X11 nor Wayland has no screen to show a window on. Asking SDL would only
+// add the complaints of the libraries it tries; SDL_VIDEODRIVER (kmsdrm on a bare console, say)
+// still goes straight to SDL.
+bool desktopWithoutDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  return !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+#else
+  return false;
+#endif
+}
+
+// SDL falls back to drawing into memory when it finds no screen; a player would see nothing, so
+// that counts as no display unless SDL_VIDEODRIVER asked for it (tests and tools do).
+bool onlyOffscreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!driver || (asked && *asked)) return false;
+  return SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+}
+
+RendererPtr makeRenderer(SDL_Window* window) {
+  RendererPtr renderer(
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  return renderer;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, Failure& failure,
+                                             std::string& error) {
+  // Pictures are scaled smoothly; Android's Back key reaches the game instead of closing it;
+  // a mouse on a phone is a mouse, not a second finger.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (desktopWithoutDisplay()) {
+    failure = Failure::NoDisplay;
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  auto video = std::make_unique<SubsystemGuard>(SDL_INIT_VIDEO);
+  if (!video->ok()) {
+    failure = Failure::NoDisplay;
+    error = sdlError("SDL video");
+    return nullptr;
+  }
+  if (onlyOffscreen()) {
+    failure = Failure::NoDisplay;
+    error = std::string("SDL found no screen, only its ") + SDL_GetCurrentVideoDriver() + " driver";
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (kPhone || options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!kPhone) flags |= SDL_WINDOW_RESIZABLE;
+  WindowPtr window(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags));
+  if (!window) {
+    failure = Failure::NoWindow;
+    error = sdlError("the window");
+    return nullptr;
+  }
+  RendererPtr renderer = makeRenderer(window.get());
+  if (!renderer) {
+    failure = Failure::NoWindow;
+    error = sdlError("the renderer");
+    return nullptr;
+  }
+  return std::make_unique<GameWindow>(std::move(video), std::move(window), std::move(renderer));
+}
+
+GameWindow::GameWindow(std::unique_ptr<SubsystemGuard> video, WindowPtr window,
+                       RendererPtr renderer)
+    : video_(std::move(video)), window_(std::move(window)), renderer_(std::move(renderer)) {}
+
+Geometry GameWindow::geometry() const {
+  Geometry g;
+  SDL_GetWindowSize(window_.get(), &g.windowWidth, &g.windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_.get(), &g.outputWidth, &g.outputHeight) != 0) {
+    g.outputWidth = g.windowWidth;
+    g.outputHeight = g.windowHeight;
+  }
+  return g;
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GameWindow::toggleFullscreen() {
+  if (kPhone) return;  // a phone stays full screen
+  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace budaya::sdl

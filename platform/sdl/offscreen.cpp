@@ -6,20 +6,21 @@
 
 namespace budaya::sdl {
 
-namespace {
-// The hints have to be set before video starts, hence a step of its own in the member list.
-// They override the environment: this screen is never a real one. Without the second, SDL would
-// back the window's surface with an OpenGL texture through EGL, loading a GPU driver for a screen
-// that nobody sees.
-Uint32 offscreenVideo() {
+// The hints override the environment: this screen is never a real one. Without the second, SDL
+// would back the window's surface with an OpenGL texture through EGL, loading a GPU driver for a
+// screen that nobody sees.
+OffscreenScreen::OffscreenHints::OffscreenHints() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
-  return SDL_INIT_VIDEO;
 }
-}  // namespace
+
+OffscreenScreen::OffscreenHints::~OffscreenHints() {
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
 
 OffscreenScreen::OffscreenScreen(int width, int height)
-    : width_(width), height_(height), video_(offscreenVideo()) {
+    : width_(width), height_(height), video_(SDL_INIT_VIDEO) {
   if (width <= 0 || height <= 0)
     throw std::runtime_error("offscreen screen: size must be positive");
   if (!video_.ok()) throw std::runtime_error(sdlError("offscreen video"));

@@ -14,6 +14,8 @@ class OffscreenScreen {
  public:
   // Throws std::runtime_error saying which step failed and SDL's reason.
   OffscreenScreen(int width, int height);
+  OffscreenScreen(const OffscreenScreen&) = delete;
+  OffscreenScreen& operator=(const OffscreenScreen&) = delete;
 
   SDL_Renderer* renderer() { return renderer_.get(); }
   int width() const { return width_; }
@@ -24,8 +26,16 @@ class OffscreenScreen {
   void savePng(const std::filesystem::path& path) const;
 
  private:
+  // Picks SDL's offscreen video while video starts; gives the hints back when the screen goes,
+  // so that a real window opened later is a real one.
+  struct OffscreenHints {
+    OffscreenHints();
+    ~OffscreenHints();
+  };
+
   int width_, height_;
-  SubsystemGuard video_;  // declared first: it outlives the window and renderer
+  OffscreenHints hints_;
+  SubsystemGuard video_;  // before the window and renderer: it outlives them
   ImageLibrary images_;
   FontLibrary fonts_;
   WindowPtr window_;

@@ -7,12 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game/blank_renderer.h"
 #include "app/game/options.h"
 #include "app/lib/controllers.h"
 #include "flags/global_variabel.h"
 #include "platform/game.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/node_renderer.h"
+#include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_loop.h"
 #include "platform/sdl/window.h"
 #include "scene/scene_library.h"
@@ -70,8 +71,14 @@ int play(const budaya::game::Options& options) {
       std::cerr << "budaya: cannot open the game's window (" << error << ")\n";
     return kNoWindow;
   }
+  budaya::sdl::ImageLibrary images;
+  budaya::sdl::FontLibrary fonts;
+  if (!images.ok() || !fonts.ok()) {
+    std::cerr << "budaya: cannot start SDL_image or SDL_ttf (" << SDL_GetError() << ")\n";
+    return kNoWindow;
+  }
   auto audio = budaya::sdl::openAudio(std::cerr);
-  budaya::game::BlankRenderer renderer(window->renderer());
+  budaya::sdl::NodeRenderer renderer(window->renderer(), scenes.assets().root(), BUDAYA_FONT_DIR);
 
   budaya::GlobalVariabel::launch();
   PrintedLog log;

@@ -1,0 +1,228 @@
+#include "platform/sdl/sdl_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/code_scene.h"
+
+namespace budaya::sdl {
+namespace {
+
+using testkit::CodeController;
+using testkit::CodeScenes;
+
+void push(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+void pushWindowEvent(SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+// What the loop asked of the sound, in order, beside the frames it drew.
+class HeardAudio final : public LoopAudio {
+ public:
+  explicit HeardAudio(std::vector<std::string>& seen) : seen_(seen) {}
+  void play(const SoundPlayer&, const SoundClip&, double, bool) override {}
+  void playOneShot(const SoundPlayer&, const SoundClip&) override {}
+  void stop(const SoundPlayer&) override {}
+  void setMuted(const SoundPlayer&, bool) override {}
+  void release(const SoundPlayer&) override {}
+  void update(double gameTime) override { updates.push_back(gameTime); }
+  void pause() override { seen_.push_back("pause"); }
+  void resume() override { seen_.push_back("resume"); }
+  void dropUnused() override { seen_.push_back("drop unused"); }
+  std::vector<double> updates;
+
+ private:
+  std::vector<std::string>& seen_;
+};
+
+class DrawnFrames final : public Renderer {
+ public:
+  explicit DrawnFrames(std::vector<std::string>& seen) : seen_(seen) {}
+  void draw(const Scene& scene) override { seen_.push_back("draw " + scene.name); }
+
+ private:
+  std::vector<std::string>& seen_;
+};
+
+// The real loop in a window on SDL's offscreen driver, with a clock that the test moves: every
+// reading is 10 ms after the one before.
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GameWindow::Failure failure{};
+    std::string error;
+    window = GameWindow::open({320, 200, false}, failure, error);
+    ASSERT_NE(window, nullptr) << error;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what opening the window said
+    options.clock = [this] {
+      const double t = now;
+      now += 0.01;
+      return t;
+    };
+  }
+
+  // A scene that records the delta of every frame it runs.
+  void addScene(const std::string& name, std::function<void(CodeController&)> everyFrame = {}) {
+    scenes.add(name, [this, everyFrame](Scene&, CodeController& c) {
+      c.everyFrame = [this, everyFrame](CodeController& self) {
+        deltas.push_back(self.stage().deltaTime());
+        if (everyFrame) everyFrame(self);
+      };
+    });
+  }
+
+  LoopEnd run() {
+    game = std::make_unique<Game>(scenes, audio, events, 1);
+    game->launch();
+    return runLoop(*game, *window, renderer, audio, options);
+  }
+
+  std::unique_ptr<GameWindow> window;
+  std::vector<std::string> seen;
+  HeardAudio audio{seen};
+  DrawnFrames renderer{seen};
+  CodeScenes scenes;
+  testkit::EventLog events;
+  std::unique_ptr<Game> game;
+  LoopOptions options;
+  double now = 100;
+  std::vector<double> deltas;
+};
+
+TEST_F(LoopTest, TheFirstFrameCountsTheTimeSinceTheLoopBegan) {
+  addScene("awal");
+  options.maxFrames = 3;
+  EXPECT_EQ(run(), LoopEnd::FramesDone);
+  ASSERT_EQ(deltas.size(), 3u);
+  for (double d : deltas) EXPECT_NEAR(d, 0.01, 1e-9);
+  EXPECT_NEAR(game->time(), 0.03, 1e-9);
+  // The sounds of the launch at time 0, then one update a frame at that frame's time.
+  ASSERT_EQ(audio.updates.size(), 4u);
+  EXPECT_EQ(audio.updates[0], 0);
+  EXPECT_NEAR(audio.updates[3], 0.03, 1e-9);
+}
+
+TEST_F(LoopTest, ALongStallCountsAsAShortFrame) {
+  addScene("awal");
+  options.maxFrames = 2;
+  options.afterPresent = [this](std::uint64_t) { now += 30; };  // a debugger stop
+  run();
+  ASSERT_EQ(deltas.size(), 2u);
+  EXPECT_NEAR(deltas[1], options.longestFrame, 1e-9);
+}
+
+TEST_F(LoopTest, InTheBackgroundTheClockStopsAndSoundPausesUntilTheAppComesBack) {
+  addScene("awal");
+  options.maxFrames = 4;
+  std::thread comesBack;
+  options.afterPresent = [](std::uint64_t frames) {
+    if (frames == 2) push(SDL_APP_DIDENTERBACKGROUND);
+  };
+  options.onBackground = [&](bool away) {
+    seen.push_back(away ? "away" : "back");
+    if (!away) return;
+    now += 600;  // ten minutes with the phone in a pocket
+    // From elsewhere, as the system does, while the loop sleeps on its events.
+    comesBack = std::thread([] { push(SDL_APP_DIDENTERFOREGROUND); });
+  };
+  EXPECT_EQ(run(), LoopEnd::FramesDone);
+  comesBack.join();
+  EXPECT_EQ(seen, (std::vector<std::string>{"draw awal", "draw awal", "pause", "away", "resume",
+                                            "back", "draw awal", "draw awal"}));
+  // The frame that went away counts its 10 ms before and its 10 ms after, nothing between.
+  ASSERT_EQ(deltas.size(), 4u);
+  EXPECT_NEAR(deltas[2], 0.02, 1e-9);
+  EXPECT_NEAR(game->time(), 0.05, 1e-9);
+}
+
+TEST_F(LoopTest, ATripAwayInsideOneBatchOfEventsIsNotCountedEither) {
+  addScene("awal");
+  options.maxFrames = 2;
+  options.afterPresent = [](std::uint64_t frames) {
+    if (frames == 1) {
+      push(SDL_APP_WILLENTERBACKGROUND);
+      push(SDL_APP_DIDENTERFOREGROUND);
+    }
+  };
+  options.onBackground = [this](bool away) {
+    if (away) now += 600;
+  };
+  run();
+  EXPECT_EQ(seen, (std::vector<std::string>{"draw awal", "pause", "resume", "draw awal"}));
+  ASSERT_EQ(deltas.size(), 2u);
+  EXPECT_NEAR(deltas[1], 0.02, 1e-9);
+}
+
+TEST_F(LoopTest, ClosingTheWindowEndsTheLoopEvenFromTheBackground) {
+  struct Case {
+    std::string what;
+    std::vector<std::function<void()>> pushes;
+  };
+  const std::vector<Case> cases = {
+      {"the window's close button", {[] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }}},
+      {"the app asked to quit", {[] { push(SDL_QUIT); }}},
+      {"closed while minimised",
+       {[] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { push(SDL_QUIT); }}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deltas.clear();
+    if (scenes.sceneCount() == 0) addScene("awal");
+    options.afterPresent = [&c](std::uint64_t frames) {
+      if (frames == 2)
+        for (const auto& p : c.pushes) p();
+    };
+    EXPECT_EQ(run(), LoopEnd::WindowClosed);
+    EXPECT_EQ(deltas.size(), 2u);
+  }
+}
+
+TEST_F(LoopTest, TheLoopEndsWithTheFrameTheGameQuitsIn) {
+  addScene("awal", [this](CodeController& c) {
+    if (deltas.size() == 3) c.stage().quit();
+  });
+  EXPECT_EQ(run(), LoopEnd::GameQuit);
+  EXPECT_EQ(deltas.size(), 3u);
+  EXPECT_EQ(seen.size(), 3u);  // that frame was still drawn
+}
+
+TEST_F(LoopTest, ANewSceneLetsTheSoundsGoThatNoLongerPlay) {
+  addScene("awal", [](CodeController& c) { c.stage().loadScene(1); });
+  addScene("kedua");
+  options.maxFrames = 3;
+  run();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"drop unused", "draw kedua", "draw kedua", "draw kedua"}));
+}
+
+TEST_F(LoopTest, TheGameFitsTheRenderersOutputAndFollowsItsChanges) {
+  addScene("awal");
+  options.maxFrames = 3;
+  std::vector<Vec2> screens;
+  options.afterPresent = [&](std::uint64_t frames) {
+    screens.push_back(game->screenSize());
+    if (frames == 1) SDL_SetWindowSize(window->window(), 400, 300);
+  };
+  run();
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_EQ(screens[0].x, 320);
+  EXPECT_EQ(screens[0].y, 200);
+  EXPECT_EQ(screens[2].x, 400);
+  EXPECT_EQ(screens[2].y, 300);
+}
+
+}  // namespace
+}  // namespace budaya::sdl

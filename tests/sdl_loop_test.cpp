@@ -62,6 +62,10 @@ class LoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL's own renderer on a plain surface in memory: the GPU driver that the offscreen
+    // screen would otherwise load through EGL leaves allocations behind when it is unloaded.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     GameWindow::Failure failure{};
     std::string error;
     window = GameWindow::open({320, 200, false}, failure, error);

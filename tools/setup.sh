@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
 # What the window front end, the voices and the screenshots need.
 FRONTEND_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  espeak-ng sox fonts-comic-neue xvfb xauth
+  espeak-ng sox fonts-comic-neue xvfb xauth xdotool imagemagick
 )
 # Missing one of these is not fatal: the build picks the Makefile generator instead.
 OPTIONAL_PACKAGES=(ninja-build)

@@ -336,6 +336,20 @@ TEST_F(RenderTest, AGrowingPictureIsRasterisedAtFewSizes) {
   EXPECT_EQ(renderer.texturesHeld(), 1u);
 }
 
+// Once a picture has held its size for a few frames it is rasterised at exactly that size and
+// copied pixel for pixel, so it matches a direct rasterisation.
+TEST_F(RenderTest, APictureThatHoldsStillIsDrawnPixelForPixel) {
+  Node& n = picture(root(), "bunga.svg", {100, 100}, {200, 150, 0});
+  n.scale = {2.3f, 2.3f, 1};
+  const SurfacePtr exact = svgAt(kPictures / "bunga.svg", 230, 230);
+  ASSERT_TRUE(exact);
+  const double first = meanDifference(*frame(), 85, 35, *exact);
+  for (int i = 0; i < 10; ++i) renderer.draw(scene);
+  const double settled = meanDifference(*frame(), 85, 35, *exact);
+  EXPECT_LT(settled, 0.05) << "first frame " << first;
+  EXPECT_LT(settled, first);
+}
+
 // A picture that cannot be read shows nothing, and is not tried again every frame.
 TEST_F(RenderTest, AnUnreadablePictureIsTriedOnce) {
   picture(root(), "hilang.svg", {100, 100}, {100, 150, 0}, kTerracotta);

@@ -9,6 +9,8 @@ namespace budaya::sdl {
 
 namespace {
 constexpr Color kCream{0xff, 0xf4, 0xdc, 0xff};  // behind the layout, in any letterbox margin
+// Below this, a transform's shear terms are rounding: the quad stands upright.
+constexpr float kUpright = 1e-5f;
 
 float length(float x, float y) {
   return std::hypot(x, y);
@@ -66,11 +68,13 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha)
   if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0) return;
   const float pixelWidth = length(world.a, world.b) * std::fabs(node.size.x);
   const float pixelHeight = length(world.c, world.d) * std::fabs(node.size.y);
-  SDL_Texture* texture = pictures_.texture(*picture, pixelWidth, pixelHeight);
-  if (!texture) return;
+  const Color tint = node.image->color;
+  const PictureTexture texture = pictures_.texture(*picture, pixelWidth, pixelHeight, tint);
+  if (!texture.texture) return;
   const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
-  drawQuad(texture, world, left, bottom, left + node.size.x, bottom + node.size.y,
-           node.image->color, alpha);
+  // The tint is in the texture already; only its opacity is left to apply.
+  drawQuad({texture.texture, texture.width, texture.height, texture.opaque}, world, left, bottom,
+           left + node.size.x, bottom + node.size.y, Color{255, 255, 255, tint.a}, alpha);
 }
 
 // Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
@@ -92,15 +96,42 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
     if (label.align == TextLabel::Align::Right) x0 = left + node.size.x - w;
   }
   // The texture already has the label's colour; only its opacity is left to apply.
-  drawQuad(image.texture, world, x0, centreY - h / 2, x0 + w, centreY + h / 2,
-           Color{255, 255, 255, label.color.a}, alpha);
+  drawQuad({image.texture, image.width, image.height, false}, world, x0, centreY - h / 2, x0 + w,
+           centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
 }
 
-void NodeRenderer::drawQuad(SDL_Texture* texture, const Affine& world, float left, float bottom,
+void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, float bottom,
                             float right, float top, Color color, float alpha) {
   const float opacity = alpha * color.a / 255.0f;
   const long a = std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255);
   if (a == 0) return;
+  SDL_Texture* texture = quad.texture;
+  // An opaque picture drawn at full opacity covers what lies beneath: copying beats blending.
+  SDL_SetTextureBlendMode(texture,
+                          quad.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Most of a scene stands upright: those quads go through the renderer's plain copy, which a
+  // software renderer does many times faster than a general triangle, and fastest of all when
+  // the texture lands pixel for pixel.
+  if (std::fabs(world.b) < kUpright && std::fabs(world.c) < kUpright) {
+    const Vec2 p = world.apply({left, top}), q = world.apply({right, bottom});
+    SDL_FRect dest{std::min(p.x, q.x), outputHeight_ - std::max(p.y, q.y), std::fabs(q.x - p.x),
+                   std::fabs(q.y - p.y)};
+    const int flip = (q.x < p.x ? SDL_FLIP_HORIZONTAL : 0) | (q.y > p.y ? SDL_FLIP_VERTICAL : 0);
+    if (std::fabs(dest.w - quad.width) <= 1 && std::fabs(dest.h - quad.height) <= 1) {
+      dest.x = std::round(dest.x + (dest.w - quad.width) / 2);
+      dest.y = std::round(dest.y + (dest.h - quad.height) / 2);
+      dest.w = static_cast<float>(quad.width);
+      dest.h = static_cast<float>(quad.height);
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
+    if (flip == 0)
+      SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+    else
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
   const SDL_Color tint{color.r, color.g, color.b, static_cast<Uint8>(a)};
   // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
   const auto corner = [&](float x, float y, float u, float v) {
@@ -110,6 +141,9 @@ void NodeRenderer::drawQuad(SDL_Texture* texture, const Affine& world, float lef
   const SDL_Vertex vertices[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0),
                                   corner(right, bottom, 1, 1), corner(left, bottom, 0, 1)};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  // The colour and opacity travel in the vertices here: the texture's own must not add to them.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
 }
 

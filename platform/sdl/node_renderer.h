@@ -29,8 +29,13 @@ class NodeRenderer final : public Renderer {
   void drawNode(const Node& node, const Affine& parentMatrix, float parentAlpha);
   void drawImage(const Node& node, const Affine& world, float alpha);
   void drawText(const Node& node, const Affine& world, float alpha);
-  // Draws `texture` over the local rectangle [left, right] x [bottom, top].
-  void drawQuad(SDL_Texture* texture, const Affine& world, float left, float bottom, float right,
+  struct Quad {
+    SDL_Texture* texture;
+    int width, height;  // texture pixels
+    bool opaque;
+  };
+  // Draws the texture over the local rectangle [left, right] x [bottom, top].
+  void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
                 float top, Color color, float alpha);
 
   SDL_Renderer* renderer_;

@@ -16,6 +16,7 @@ using FilePtr = std::unique_ptr<SDL_RWops, Deleter<SDL_RWclose>>;
 constexpr int kStepsPerOctave = 4;          // about 19% between sizes
 constexpr int kFallbackMaxSide = 8192;      // when a renderer names no limit
 constexpr std::uint64_t kIdleFrames = 120;  // how long an unused size of a picture stays
+constexpr int kSettleFrames = 8;            // frames at one size before it is drawn exactly
 
 bool isSvg(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -29,6 +30,41 @@ int maxTextureSide(SDL_Renderer* renderer) {
   if (SDL_GetRendererInfo(renderer, &info) != 0) return kFallbackMaxSide;
   const int side = std::min(info.max_texture_width, info.max_texture_height);
   return side > 0 ? side : kFallbackMaxSide;
+}
+
+std::uint32_t rgb(Color c) {
+  return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
+// Multiplies every pixel's colour by the tint, in place, as the renderer's colour mod would.
+SurfacePtr tinted(SurfacePtr surface, Color tint) {
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return surface;
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = ((p >> 16 & 0xff) * tint.r + 127) / 255;
+      const Uint32 g = ((p >> 8 & 0xff) * tint.g + 127) / 255;
+      const Uint32 b = ((p & 0xff) * tint.b + 127) / 255;
+      row[x] = (p & 0xff000000) | r << 16 | g << 8 | b;
+    }
+  }
+  return argb;
+}
+
+bool fullyOpaque(SDL_Surface* surface) {
+  if (!surface->format->Amask) return true;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return false;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -44,30 +80,49 @@ TexturePtr smoothTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path assets)
     : renderer_(renderer), assets_(std::move(assets)), maxTextureSide_(maxTextureSide(renderer)) {}
 
-SDL_Texture* PictureCache::texture(const Picture& picture, float pixelWidth, float pixelHeight) {
-  if (failed_.contains(picture.path)) return nullptr;
+std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float factor) const {
+  factor = std::min(factor, maxTextureSide_ / std::max(picture.width, picture.height));
+  return {std::max(1, static_cast<int>(std::lround(picture.width * factor))),
+          std::max(1, static_cast<int>(std::lround(picture.height * factor)))};
+}
+
+// Counts the frames in a row that asked for this exact size; several nodes showing it in one
+// frame count once.
+bool PictureCache::settled(const Key& exact) {
+  Streak& streak = streaks_[exact];
+  if (streak.lastFrame + 1 == frame_)
+    ++streak.frames;
+  else if (streak.lastFrame != frame_)
+    streak.frames = 1;
+  streak.lastFrame = frame_;
+  return streak.frames >= kSettleFrames;
+}
+
+PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, float pixelHeight,
+                                     Color tint) {
+  if (failed_.contains(picture.path)) return {};
   int width = 0, height = 0;
   if (isSvg(picture.path) && picture.width > 0 && picture.height > 0) {
     // One factor for both sides, as the picture keeps its own proportions when rasterised.
-    float factor = bucketUp(std::max(pixelWidth / picture.width, pixelHeight / picture.height),
-                            kStepsPerOctave);
-    factor = std::min(factor, maxTextureSide_ / std::max(picture.width, picture.height));
-    width = std::max(1, static_cast<int>(std::lround(picture.width * factor)));
-    height = std::max(1, static_cast<int>(std::lround(picture.height * factor)));
+    const float factor = std::max(pixelWidth / picture.width, pixelHeight / picture.height);
+    std::tie(width, height) = rasterSize(picture, factor);
+    if (!settled({picture.path, width, height, 0}))
+      std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
   }
   latestUse_[picture.path] = frame_;
-  const Key key{picture.path, width, height};
+  const Key key{picture.path, width, height, rgb(tint)};
   auto found = textures_.find(key);
   if (found == textures_.end()) {
-    TexturePtr loaded = load(picture, width, height);
-    if (!loaded) return nullptr;
-    found = textures_.emplace(key, Entry{std::move(loaded)}).first;
+    Entry loaded = load(picture, width, height, tint);
+    if (!loaded.texture) return {};
+    found = textures_.emplace(key, std::move(loaded)).first;
   }
-  found->second.lastUse = frame_;
-  return found->second.texture.get();
+  Entry& entry = found->second;
+  entry.lastUse = frame_;
+  return {entry.texture.get(), entry.width, entry.height, entry.opaque};
 }
 
-TexturePtr PictureCache::load(const Picture& picture, int width, int height) {
+PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {
   const std::filesystem::path file = assets_ / picture.path;
   ++rasterisations_;
   SurfacePtr surface;
@@ -75,12 +130,18 @@ TexturePtr PictureCache::load(const Picture& picture, int width, int height) {
     surface.reset(width > 0 ? IMG_LoadSizedSVG_RW(in.get(), width, height)
                             : IMG_Load_RW(in.get(), 0));
   }
-  TexturePtr texture = surface ? smoothTexture(renderer_, surface.get()) : nullptr;
-  if (!texture) {
+  if (surface && rgb(tint) != 0xffffff) surface = tinted(std::move(surface), tint);
+  Entry entry;
+  if (surface) entry.texture = smoothTexture(renderer_, surface.get());
+  if (!entry.texture) {
     std::cerr << "budaya: " << sdlError("cannot show picture " + file.string()) << '\n';
     failed_.insert(picture.path);
+    return entry;
   }
-  return texture;
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.opaque = fullyOpaque(surface.get());
+  return entry;
 }
 
 void PictureCache::releaseIdle() {
@@ -88,11 +149,14 @@ void PictureCache::releaseIdle() {
     const auto& [key, entry] = item;
     return entry.lastUse + kIdleFrames < frame_ && latestUse_[std::get<0>(key)] > entry.lastUse;
   });
+  // A size not asked for this frame has lost its streak.
+  std::erase_if(streaks_, [&](const auto& item) { return item.second.lastFrame != frame_; });
   ++frame_;
 }
 
 void PictureCache::clear() {
   textures_.clear();
+  streaks_.clear();
   latestUse_.clear();
   failed_.clear();
 }

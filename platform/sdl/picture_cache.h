@@ -6,23 +6,36 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/assets.h"
+#include "platform/node.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace budaya::sdl {
 
-// Textures of a scene's pictures. An SVG is rasterised at about the size it covers on screen
-// (rounded up to a step of a geometric ladder, so that it is drawn slightly scaled down with
-// linear filtering), so it stays sharp however far it is scaled up; a PNG is loaded once. A file
-// that cannot be read is reported once on stderr and never tried again.
+// A picture's texture and what drawing it needs to know.
+struct PictureTexture {
+  SDL_Texture* texture = nullptr;  // null: the file cannot be read
+  int width = 0, height = 0;       // texture pixels
+  bool opaque = false;             // every pixel fully opaque: it may be copied without blending
+};
+
+// Textures of a scene's pictures. An SVG is rasterised at the size it covers on screen, so it
+// stays sharp however far it is scaled up: while that size keeps changing (a tween, an endless
+// pulse) at a step of a geometric ladder above it, drawn slightly scaled down, so that it is not
+// rasterised every frame; once the size has held still for a few frames, at exactly that size,
+// so that it is copied pixel for pixel, the fastest way a renderer draws. A PNG is loaded once.
+// A file that cannot be read is reported once on stderr and never tried again.
 class PictureCache {
  public:
   PictureCache(SDL_Renderer* renderer, std::filesystem::path assets);
 
-  // A texture for `picture` covering about `pixelWidth` x `pixelHeight` screen pixels, or null
-  // when its file cannot be read.
-  SDL_Texture* texture(const Picture& picture, float pixelWidth, float pixelHeight);
+  // A texture for `picture` covering about `pixelWidth` x `pixelHeight` screen pixels, its
+  // colours multiplied by `tint` (its alpha is left to the drawing): a renderer copies a plain
+  // texture much faster than one it must tint on the way.
+  PictureTexture texture(const Picture& picture, float pixelWidth, float pixelHeight,
+                         Color tint = {});
 
   // Frees the sizes of a picture that were not drawn for a while, keeping its latest one, so
   // that a node that grew through many sizes does not keep them all.
@@ -37,16 +50,28 @@ class PictureCache {
  private:
   struct Entry {
     TexturePtr texture;
+    int width = 0, height = 0;
+    bool opaque = false;
     std::uint64_t lastUse = 0;
   };
-  using Key = std::tuple<std::string, int, int>;  // path, pixel width, height (0, 0 for a PNG)
+  // path, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB
+  using Key = std::tuple<std::string, int, int, std::uint32_t>;
+  // How many frames in a row a picture was asked for at one exact size.
+  struct Streak {
+    std::uint64_t lastFrame = 0;
+    int frames = 0;
+  };
 
-  TexturePtr load(const Picture& picture, int width, int height);
+  // The raster size for a picture at a scale factor: its own proportions, within the limit.
+  std::pair<int, int> rasterSize(const Picture& picture, float factor) const;
+  bool settled(const Key& exact);
+  Entry load(const Picture& picture, int width, int height, Color tint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
   int maxTextureSide_;
   std::map<Key, Entry> textures_;
+  std::map<Key, Streak> streaks_;
   std::map<std::string, std::uint64_t> latestUse_;  // path -> frame it was last drawn in
   std::set<std::string> failed_;
   std::uint64_t frame_ = 1;

@@ -1,0 +1,108 @@
+// What drawing costs: the busiest scene, with its idle loops running, drawn for 600 frames off
+// screen at 1280x720 with the software renderer, against the floor of a bare loop that only
+// clears and presents the same screen in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/lib/controllers.h"
+#include "flags/global_variabel.h"
+#include "platform/events.h"
+#include "platform/headless/headless_game.h"
+#include "platform/sdl/node_renderer.h"
+#include "platform/sdl/offscreen.h"
+#include "scene/controller_registry.h"
+#include "scene/scene_library.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720, kFrames = 600;
+
+budaya::sdl::OffscreenScreen& screen() {
+  static budaya::sdl::OffscreenScreen s(kWidth, kHeight);
+  return s;
+}
+
+void BareLoop(benchmark::State& state) {
+  SDL_Renderer* r = screen().renderer();
+  for (auto _ : state) {
+    for (int f = 0; f < kFrames; ++f) {
+      SDL_SetRenderDrawColor(r, 0xff, 0xf4, 0xdc, 0xff);
+      SDL_RenderClear(r);
+      screen().present();
+    }
+  }
+}
+
+// Scene 0 of a scene list, with its idle loops running.
+void DrawScene(benchmark::State& state, const std::string& assets) {
+  budaya::ControllerRegistry registry;
+  budaya::registerGameControllers(registry);
+  budaya::registerFixtureControllers(registry);
+  budaya::SceneLibrary scenes(assets + "/scenes", registry, BUDAYA_VOICE_DIR);
+  scenes.load();
+  budaya::GlobalVariabel::launch();
+  budaya::GameEvents events;
+  budaya::HeadlessGame game(scenes, events);
+  game.game().setScreen(kWidth, kHeight);
+  game.launch();
+  budaya::sdl::NodeRenderer renderer(screen().renderer(), assets, BUDAYA_FONT_DIR);
+  renderer.draw(game.scene());  // the first frame rasterises; the benchmark measures the rest
+  for (auto _ : state) {
+    for (int f = 0; f < kFrames; ++f) {
+      game.step();
+      renderer.draw(game.scene());
+      screen().present();
+    }
+  }
+}
+
+// The busy scene: the pictures, texts and idle loops of a crowded menu.
+void BusyScene(benchmark::State& state) {
+  DrawScene(state, std::string(BUDAYA_SOURCE_DIR) + "/bench/fixtures/assets");
+}
+// The first scene of the fixtures, which the window shows until the game has scenes of its own.
+void FixtureScene(benchmark::State& state) {
+  DrawScene(state, std::string(BUDAYA_SOURCE_DIR) + "/tests/fixtures/assets");
+}
+
+BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.iterations > 0)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto floor = reporter.seconds.find("BareLoop/iterations:3");
+  if (floor == reporter.seconds.end()) return 1;
+  std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
+              floor->second * 1000 / kFrames);
+  for (const char* name : {"BusyScene", "FixtureScene"}) {
+    const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
+    if (it == reporter.seconds.end()) continue;
+    const double ratio = it->second / floor->second;
+    std::printf("  %s: %.3f ms a frame, %.2fx the floor%s\n", name, it->second * 1000 / kFrames,
+                ratio, ratio <= 3 ? "  (goal 3x: met)" : "  (goal 3x: MISSED)");
+  }
+  return 0;
+}

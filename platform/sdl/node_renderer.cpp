@@ -20,6 +20,12 @@ float length(float x, float y) {
 bool collapsed(const Affine& m) {
   return std::fabs(m.determinant()) < 1e-8f;
 }
+
+// Opacity that rounds to nothing: such a node is not drawn, nor its picture even rasterised (a
+// scene's full-screen fade waits at opacity 0 from its first frame).
+bool invisible(float alpha, Color color) {
+  return std::lround(std::clamp(alpha * color.a / 255.0f, 0.0f, 1.0f) * 255) == 0;
+}
 }  // namespace
 
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
@@ -65,7 +71,9 @@ void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix, float 
 
 void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha) {
   const Picture* picture = node.image->picture();
-  if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0) return;
+  if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0 ||
+      invisible(alpha, node.image->color))
+    return;
   const float pixelWidth = length(world.a, world.b) * std::fabs(node.size.x);
   const float pixelHeight = length(world.c, world.d) * std::fabs(node.size.y);
   const Color tint = node.image->color;
@@ -82,7 +90,7 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha)
 // pivot.
 void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) {
   const TextLabel& label = *node.text;
-  if (collapsed(world) || !(label.fontSize > 0)) return;
+  if (collapsed(world) || !(label.fontSize > 0) || invisible(alpha, label.color)) return;
   const float pixelsPerUnit = length(world.c, world.d);
   const TextImage image = texts_.text(label, label.fontSize * pixelsPerUnit);
   if (!image.texture) return;

@@ -16,7 +16,6 @@ using FilePtr = std::unique_ptr<SDL_RWops, Deleter<SDL_RWclose>>;
 constexpr int kStepsPerOctave = 4;          // about 19% between sizes
 constexpr int kFallbackMaxSide = 8192;      // when a renderer names no limit
 constexpr std::uint64_t kIdleFrames = 120;  // how long an unused size of a picture stays
-constexpr int kSettleFrames = 8;            // frames at one size before it is drawn exactly
 
 bool isSvg(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -86,18 +85,6 @@ std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float facto
           std::max(1, static_cast<int>(std::lround(picture.height * factor)))};
 }
 
-// Counts the frames in a row that asked for this exact size; several nodes showing it in one
-// frame count once.
-bool PictureCache::settled(const Key& exact) {
-  Streak& streak = streaks_[exact];
-  if (streak.lastFrame + 1 == frame_)
-    ++streak.frames;
-  else if (streak.lastFrame != frame_)
-    streak.frames = 1;
-  streak.lastFrame = frame_;
-  return streak.frames >= kSettleFrames;
-}
-
 PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, float pixelHeight,
                                      Color tint) {
   if (failed_.contains(picture.path)) return {};
@@ -106,7 +93,7 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
     // One factor for both sides, as the picture keeps its own proportions when rasterised.
     const float factor = std::max(pixelWidth / picture.width, pixelHeight / picture.height);
     std::tie(width, height) = rasterSize(picture, factor);
-    if (!settled({picture.path, width, height, 0}))
+    if (!settle_.settled({picture.path, width, height, 0}, frame_))
       std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
   }
   latestUse_[picture.path] = frame_;
@@ -149,14 +136,13 @@ void PictureCache::releaseIdle() {
     const auto& [key, entry] = item;
     return entry.lastUse + kIdleFrames < frame_ && latestUse_[std::get<0>(key)] > entry.lastUse;
   });
-  // A size not asked for this frame has lost its streak.
-  std::erase_if(streaks_, [&](const auto& item) { return item.second.lastFrame != frame_; });
+  settle_.endFrame(frame_);
   ++frame_;
 }
 
 void PictureCache::clear() {
   textures_.clear();
-  streaks_.clear();
+  settle_.clear();
   latestUse_.clear();
   failed_.clear();
 }

@@ -11,6 +11,7 @@
 #include "platform/assets.h"
 #include "platform/node.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/settle_counter.h"
 
 namespace budaya::sdl {
 
@@ -56,22 +57,16 @@ class PictureCache {
   };
   // path, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB
   using Key = std::tuple<std::string, int, int, std::uint32_t>;
-  // How many frames in a row a picture was asked for at one exact size.
-  struct Streak {
-    std::uint64_t lastFrame = 0;
-    int frames = 0;
-  };
 
   // The raster size for a picture at a scale factor: its own proportions, within the limit.
   std::pair<int, int> rasterSize(const Picture& picture, float factor) const;
-  bool settled(const Key& exact);
   Entry load(const Picture& picture, int width, int height, Color tint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
   int maxTextureSide_;
   std::map<Key, Entry> textures_;
-  std::map<Key, Streak> streaks_;
+  SettleCounter<Key> settle_;
   std::map<std::string, std::uint64_t> latestUse_;  // path -> frame it was last drawn in
   std::set<std::string> failed_;
   std::uint64_t frame_ = 1;

@@ -33,11 +33,13 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts)
 
 TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   if (label.text.empty() || !(pixelSize > 0.5f)) return {};
-  const int size =
-      std::min(kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
   const Color& c = label.color;
-  const Key key{label.text, size, label.bold, std::uint32_t{c.r} << 16 | c.g << 8 | c.b,
-                static_cast<int>(label.align)};
+  Key key{label.text, std::min(kMaxPixelSize, static_cast<int>(std::lround(pixelSize))), label.bold,
+          std::uint32_t{c.r} << 16 | c.g << 8 | c.b, static_cast<int>(label.align)};
+  if (!settle_.settled(key, frame_))
+    std::get<1>(key) = std::min(
+        kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
+  const int size = std::get<1>(key);
   auto found = texts_.find(key);
   if (found == texts_.end()) found = texts_.emplace(key, render(label, size)).first;
   Entry& e = found->second;
@@ -76,6 +78,7 @@ TextCache::Entry TextCache::render(const TextLabel& label, int pixelSize) {
 void TextCache::releaseIdle() {
   std::erase_if(texts_,
                 [&](const auto& item) { return item.second.lastUse + kIdleFrames < frame_; });
+  settle_.endFrame(frame_);
   ++frame_;
 }
 
@@ -86,6 +89,7 @@ std::size_t TextCache::texturesHeld() const {
 
 void TextCache::clear() {
   texts_.clear();
+  settle_.clear();
 }
 
 }  // namespace budaya::sdl

@@ -9,6 +9,7 @@
 
 #include "platform/node.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/settle_counter.h"
 
 namespace budaya::sdl {
 
@@ -20,8 +21,10 @@ struct TextImage {
 };
 
 // Textures of a scene's texts, drawn at the size they cover on screen so that they are crisp at
-// any resolution. The size is rounded up to a step of a fine geometric ladder, so a label that
-// grows smoothly is drawn again only now and then. Fonts are opened once per face and size.
+// any resolution. While that size keeps changing it is rounded up to a step of a fine geometric
+// ladder, so a label that grows smoothly is drawn again only now and then; once it has held
+// still for a few frames, the text is drawn at exactly that size. Fonts are opened once per
+// face and size.
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, std::filesystem::path fonts);
@@ -53,6 +56,7 @@ class TextCache {
   std::filesystem::path fonts_;
   std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
   std::map<Key, Entry> texts_;
+  SettleCounter<Key> settle_;
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
 };

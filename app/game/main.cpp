@@ -11,6 +11,7 @@
 #include "app/lib/controllers.h"
 #include "flags/global_variabel.h"
 #include "platform/game.h"
+#include "platform/sdl/first_frame_report.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/sdl_libraries.h"
@@ -45,7 +46,7 @@ int play(const budaya::game::Options& options) {
   budaya::ControllerRegistry registry;
   budaya::registerGameControllers(registry);
   budaya::registerFixtureControllers(registry);
-  budaya::SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR);
+  budaya::SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
   try {
     scenes.load();
   } catch (const budaya::SceneError& e) {
@@ -86,6 +87,10 @@ int play(const budaya::game::Options& options) {
   game.launch();
   budaya::sdl::LoopOptions loop;
   loop.maxFrames = options.frames;
+  if (options.reportFirstFrame)
+    loop.afterPresent = [](std::uint64_t frames) {
+      if (frames == 1) budaya::sdl::reportFirstFrame(stdout);
+    };
   budaya::sdl::runLoop(game, *window, renderer, *audio, loop);
   return 0;
 }

@@ -32,8 +32,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
       error = a + " expects " + expected + (value ? ", found \"" + *value + "\"" : "");
       return std::nullopt;
     };
-    if (a == "--fullscreen") {
-      o.fullscreen = true;
+    if (a == "--fullscreen" || a == "--report-first-frame") {
+      (a == "--fullscreen" ? o.fullscreen : o.reportFirstFrame) = true;
       continue;
     }
     if (a == "--scenes") {

@@ -14,6 +14,7 @@ struct Options {
   int width = 1280, height = 720;
   std::uint64_t frames = 0;  // 0: until the game quits or the window closes
   bool fullscreen = false;
+  bool reportFirstFrame = false;  // for the start-up benchmark: a line when the first frame shows
 };
 
 // The options, or nothing when an argument is not one of them (`error` says which).
@@ -21,6 +22,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
                                     const std::string& defaultScenes, std::string& error);
 
 constexpr const char* kUsage =
-    "usage: budaya [--scenes DIR] [--seed N] [--window WxH] [--frames N] [--fullscreen]\n";
+    "usage: budaya [--scenes DIR] [--seed N] [--window WxH] [--frames N] [--fullscreen]\n"
+    "              [--report-first-frame]\n";
 
 }  // namespace budaya::game

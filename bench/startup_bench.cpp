@@ -1,0 +1,104 @@
+// Start-up: from process start to the first presented frame of the game on its busiest scene,
+// against a bare SDL window's first frame in the same run; and the game's peak memory then.
+// Both run off screen (SDL's offscreen video driver) with the dummy audio driver.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct FirstFrame {
+  double seconds;  // from spawn to the first present
+  long peakKb;
+};
+
+long long nowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Runs the program and reads its "first-frame NS KB" line.
+std::optional<FirstFrame> run(const std::vector<std::string>& argv) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const long long start = nowNs();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  std::optional<FirstFrame> result;
+  if (spawned == 0) {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long at = 0;
+    long kb = 0;
+    const auto line = out.find("first-frame ");
+    if (line != std::string::npos &&
+        std::sscanf(out.c_str() + line, "first-frame %lld %ld", &at, &kb) == 2)
+      result = FirstFrame{static_cast<double>(at - start) / 1e9, kb};
+  }
+  close(pipeFds[0]);
+  return result;
+}
+
+// The median of several runs, so that one slow start does not decide.
+std::optional<FirstFrame> median(const std::vector<std::string>& argv, int runs) {
+  std::vector<FirstFrame> all;
+  for (int i = 0; i < runs; ++i)
+    if (auto r = run(argv)) all.push_back(*r);
+  if (all.empty()) return std::nullopt;
+  std::sort(all.begin(), all.end(),
+            [](const FirstFrame& a, const FirstFrame& b) { return a.seconds < b.seconds; });
+  return all[all.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  // Both draw with the software renderer, so that what is measured is the game, not how long a
+  // GPU driver takes to load.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  constexpr int kRuns = 11;
+  const auto floor = median({BUDAYA_BARE_WINDOW}, kRuns);
+  const auto game =
+      median({BUDAYA_GAME, "--scenes", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes",
+              "--window", "1280x720", "--frames", "1", "--report-first-frame"},
+             kRuns);
+  if (!floor || !game) {
+    std::fprintf(stderr, "startup_bench: a program did not report its first frame\n");
+    return 1;
+  }
+  const double ratio = game->seconds / floor->seconds;
+  std::printf(
+      "start-up to the first presented frame: game %.1f ms, bare SDL window %.1f ms: "
+      "%.2fx%s\n",
+      game->seconds * 1000, floor->seconds * 1000, ratio,
+      ratio <= 2 ? "  (goal 2x: met)" : "  (goal 2x: MISSED)");
+  std::printf("peak memory after the first frame: game %.1f MB, bare SDL window %.1f MB: %.2fx\n",
+              game->peakKb / 1024.0, floor->peakKb / 1024.0,
+              static_cast<double>(game->peakKb) / floor->peakKb);
+  return 0;
+}

@@ -22,6 +22,7 @@
 #include "scene/scene_library.h"
 #include "scene/voice_file.h"
 #include "tests/fixtures/controller/fixture_controllers.h"
+#include "tests/support/programs.h"
 #include "tools/common/run_program.h"
 #include "tools/common/wav_file.h"
 
@@ -30,35 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// A folder of its own for one test, removed with it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "budaya-assets-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-void writeFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using testkit::readFile;
+using testkit::TempDir;
+using testkit::writeFile;
 
 // A sound of `seconds` of a quiet 440 Hz tone, for a recorded voice or a generated twin.
 void writeTone(const fs::path& file, double seconds) {

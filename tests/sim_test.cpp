@@ -3,12 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,81 +10,19 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace budaya::testkit;
 
 const std::string kScenes = std::string(BUDAYA_FIXTURES_DIR) + "/assets/scenes";
 
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) {
-  std::ofstream(file) << text;
-}
-
-// A folder of its own for one test, removed with it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "budaya-sim-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-struct Outcome {
-  int status = -1;  // the exit status; -1 when it did not exit normally
-  std::string out, err;
-};
-
-// Runs budaya-sim with `args`, `input` on its standard input; standard output and error go to
-// files, so that neither can block the program however much it prints.
 Outcome runSim(const std::vector<std::string>& args, const std::string& input = {}) {
-  TempDir dir;
-  const fs::path in = dir.path() / "in", out = dir.path() / "out", err = dir.path() / "err";
-  writeFile(in, input);
   std::vector<std::string> all{BUDAYA_SIM};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  Outcome r;
-  if (spawned != 0) {
-    r.err = "cannot start " + all[0];
-    return r;
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-  r.out = readFile(out);
-  r.err = readFile(err);
-  return r;
+  return runProgram(all, input);
 }
 
 // Runs a script written to a file of the test's own.

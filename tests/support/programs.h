@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace budaya::testkit {
+
+// A folder of its own for one test, removed with it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string readFile(const std::filesystem::path& file);
+// Writes the file, making its folder first.
+void writeFile(const std::filesystem::path& file, const std::string& text);
+
+struct Outcome {
+  int status = -1;  // the exit status; -1 when it did not exit normally
+  std::string out, err;
+};
+
+// Runs a program (argv[0] is its path) with `input` on its standard input; standard output and
+// error go to files, so that neither can block the program however much it prints. `env` is
+// its whole environment; by default this process's.
+Outcome runProgram(const std::vector<std::string>& argv, const std::string& input = {},
+                   const std::vector<std::string>* env = nullptr);
+
+// This process's environment, one "NAME=value" an entry.
+std::vector<std::string> currentEnvironment();
+
+}  // namespace budaya::testkit

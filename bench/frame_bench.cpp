@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/lib/controllers.h"
+#include "bench/timing_reporter.h"
 #include "flags/global_variabel.h"
 #include "platform/events.h"
 #include "platform/headless/headless_game.h"
@@ -74,23 +75,12 @@ BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Reporter reporter;
+  budaya::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto floor = reporter.seconds.find("BareLoop/iterations:3");

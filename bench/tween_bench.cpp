@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/timing_reporter.h"
 #include "platform/clock.h"
 #include "platform/node.h"
 #include "platform/routine.h"
@@ -226,23 +227,7 @@ BENCHMARK(BareLoop)->Arg(100)->Arg(10000);
 BENCHMARK(TweenUpdate)->Arg(100)->Arg(10000);
 BENCHMARK(RoutineResume)->Arg(100)->Arg(10000);
 
-// Prints the usual table and keeps the fastest time per frame of every benchmark.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> perFrame;  // seconds
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-      auto [it, fresh] = perFrame.emplace(r.benchmark_name(), t);
-      if (!fresh) it->second = std::min(it->second, t);
-    }
-  }
-};
-
-void printRatios(const Reporter& reporter) {
+void printRatios(const budaya::bench::TimingReporter& reporter) {
   constexpr double kGoal = 3.0;
   const struct {
     const char* benchmark;
@@ -252,9 +237,9 @@ void printRatios(const Reporter& reporter) {
   for (const auto& row : rows) {
     for (int count : {100, 10000}) {
       const std::string n = std::to_string(count);
-      const auto a = reporter.perFrame.find(std::string(row.benchmark).append("/").append(n));
-      const auto b = reporter.perFrame.find(std::string("BareLoop/").append(n));
-      if (a == reporter.perFrame.end() || b == reporter.perFrame.end()) continue;
+      const auto a = reporter.seconds.find(std::string(row.benchmark).append("/").append(n));
+      const auto b = reporter.seconds.find(std::string("BareLoop/").append(n));
+      if (a == reporter.seconds.end() || b == reporter.seconds.end()) continue;
       const double ratio = a->second / b->second;
       std::printf("%s / bare loop, %d %s: %.1fx", row.label, count,
                   row.benchmark[0] == 'T' ? "tweens" : "routines", ratio);
@@ -291,7 +276,7 @@ bool checkAllocations() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Reporter reporter;
+  budaya::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   printRatios(reporter);

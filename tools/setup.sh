@@ -3,16 +3,16 @@
 # Safe to run again: when everything is already there it only checks and returns.
 set -euo pipefail
 
-# What the build and the tests need now.
+# What the build and the tests need: compilers and libraries, SDL2 for the window, espeak-ng
+# for the voices the build speaks, the font it bundles, sox to measure sounds.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-)
-# What the window front end, the voices and the screenshots need.
-FRONTEND_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  espeak-ng sox fonts-comic-neue xvfb xauth xdotool imagemagick
+  espeak-ng fonts-comic-neue sox
 )
+# What playing on a virtual screen and the window check need.
+FRONTEND_PACKAGES=(xvfb xauth xdotool imagemagick)
 # Missing one of these is not fatal: the build picks the Makefile generator instead.
 OPTIONAL_PACKAGES=(ninja-build)
 

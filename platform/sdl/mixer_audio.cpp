@@ -7,6 +7,10 @@
 #include "platform/clock.h"
 #include "platform/sound_player.h"
 
+#ifdef BUDAYA_QUIET_ALSA
+#include <alsa/error.h>
+#endif
+
 namespace budaya::sdl {
 
 namespace {
@@ -20,9 +24,18 @@ int mixerVolume(const SoundPlayer& player) {
   return static_cast<int>(std::lround(std::clamp(player.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+#ifdef BUDAYA_QUIET_ALSA
+// ALSA prints every failed open on stderr itself, several lines when there is no sound card;
+// the game says what matters in one line of its own.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::ostream& messages, std::string& error) {
+#ifdef BUDAYA_QUIET_ALSA
+  snd_lib_error_set_handler(quietAlsa);
+#endif
   auto audio = std::make_unique<SubsystemGuard>(SDL_INIT_AUDIO);
   if (!audio->ok()) {
     error = SDL_GetError();

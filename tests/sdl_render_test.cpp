@@ -190,6 +190,36 @@ TEST_F(RenderTest, RotationAndScaleFollowTheWorldTransform) {
       << "the corner sits where it would without the rotation";
 }
 
+// Only the part of a picture that shows is drawn; it must still land where the whole picture
+// would put it, mirrored or turned with it. The picture is a terracotta square in the top-left
+// corner of a transparent one.
+TEST_F(RenderTest, APictureWithATransparentMarginLandsWhereTheWholeWould) {
+  const struct {
+    const char* what;
+    Vec3 scale;
+    float rotation;
+  } cases[] = {{"upright", {2, 2, 1}, 0},
+               {"mirrored left to right", {-2, 2, 1}, 0},
+               {"upside down", {2, -2, 1}, 0},
+               {"turned", {2, 2, 1}, 90}};
+  for (const auto& c : cases) {
+    Scene own{services, "code:ink", 0, "ink"};
+    pictures.push_back({"pojok.svg", 40, 40});
+    Node& n = own.root().addChild(std::make_unique<Node>("pojok"));
+    n.size = {40, 40};
+    n.position = {200, 150, 0};
+    n.scale = c.scale;
+    n.rotation = c.rotation;
+    n.image = std::make_unique<ImageView>(n);
+    n.image->setPicture(&pictures.back());
+    for (int i = 0; i < 10; ++i) renderer.draw(own);  // settled too, not only the first frame
+    const SurfacePtr f = screen.readPixels();
+    const Vec2 inside = n.worldMatrix().apply({-14, 14}), across = n.worldMatrix().apply({14, -14});
+    EXPECT_LE(distance(pixelAt(*f, inside), kTerracotta), 4) << c.what;
+    EXPECT_EQ(pixelAt(*f, across), kCream) << c.what;
+  }
+}
+
 TEST_F(RenderTest, UnevenScaleStretchesThePicture) {
   Node& n = picture(root(), "putih.svg", {40, 40}, {200, 150, 0}, kLeaf);
   n.scale = {4, 0.5f, 1};

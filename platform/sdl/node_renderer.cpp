@@ -81,8 +81,9 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha)
   if (!texture.texture) return;
   const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
   // The tint is in the texture already; only its opacity is left to apply.
-  drawQuad({texture.texture, texture.width, texture.height, texture.opaque}, world, left, bottom,
-           left + node.size.x, bottom + node.size.y, Color{255, 255, 255, tint.a}, alpha);
+  drawQuad({texture.texture, texture.width, texture.height, texture.opaque, texture.ink}, world,
+           left, bottom, left + node.size.x, bottom + node.size.y, Color{255, 255, 255, tint.a},
+           alpha);
 }
 
 // Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
@@ -104,50 +105,55 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
     if (label.align == TextLabel::Align::Right) x0 = left + node.size.x - w;
   }
   // The texture already has the label's colour; only its opacity is left to apply.
-  drawQuad({image.texture, image.width, image.height, false}, world, x0, centreY - h / 2, x0 + w,
-           centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
+  drawQuad({image.texture, image.width, image.height, false, image.ink}, world, x0, centreY - h / 2,
+           x0 + w, centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
 }
 
 void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, float bottom,
                             float right, float top, Color color, float alpha) {
   const float opacity = alpha * color.a / 255.0f;
   const long a = std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255);
-  if (a == 0) return;
+  const SDL_Rect& ink = quad.ink;
+  if (a == 0 || ink.w <= 0 || ink.h <= 0) return;
   SDL_Texture* texture = quad.texture;
   // An opaque picture drawn at full opacity covers what lies beneath: copying beats blending.
   SDL_SetTextureBlendMode(texture,
                           quad.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const float w = static_cast<float>(quad.width), h = static_cast<float>(quad.height);
   // Most of a scene stands upright: those quads go through the renderer's plain copy, which a
   // software renderer does many times faster than a general triangle, and fastest of all when
   // the texture lands pixel for pixel.
   if (std::fabs(world.b) < kUpright && std::fabs(world.c) < kUpright) {
     const Vec2 p = world.apply({left, top}), q = world.apply({right, bottom});
-    SDL_FRect dest{std::min(p.x, q.x), outputHeight_ - std::max(p.y, q.y), std::fabs(q.x - p.x),
-                   std::fabs(q.y - p.y)};
-    const int flip = (q.x < p.x ? SDL_FLIP_HORIZONTAL : 0) | (q.y > p.y ? SDL_FLIP_VERTICAL : 0);
-    if (std::fabs(dest.w - quad.width) <= 1 && std::fabs(dest.h - quad.height) <= 1) {
-      dest.x = std::round(dest.x + (dest.w - quad.width) / 2);
-      dest.y = std::round(dest.y + (dest.h - quad.height) / 2);
-      dest.w = static_cast<float>(quad.width);
-      dest.h = static_cast<float>(quad.height);
-    }
+    SDL_FRect whole{std::min(p.x, q.x), outputHeight_ - std::max(p.y, q.y), std::fabs(q.x - p.x),
+                    std::fabs(q.y - p.y)};
+    if (std::fabs(whole.w - w) <= 1 && std::fabs(whole.h - h) <= 1)
+      whole = {std::round(whole.x + (whole.w - w) / 2), std::round(whole.y + (whole.h - h) / 2), w,
+               h};
+    const bool mirrorX = q.x<p.x, mirrorY = q.y> p.y;
+    // Only the part that shows is drawn, where it lies inside the whole (mirrored with it).
+    const float inkX = mirrorX ? w - ink.x - ink.w : static_cast<float>(ink.x);
+    const float inkY = mirrorY ? h - ink.y - ink.h : static_cast<float>(ink.y);
+    const SDL_FRect dest{whole.x + inkX * whole.w / w, whole.y + inkY * whole.h / h,
+                         ink.w * whole.w / w, ink.h * whole.h / h};
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
+    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0)
-      SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+      SDL_RenderCopyF(renderer_, texture, &ink, &dest);
     else
-      SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr,
+      SDL_RenderCopyExF(renderer_, texture, &ink, &dest, 0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
   const SDL_Color tint{color.r, color.g, color.b, static_cast<Uint8>(a)};
   // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
-  const auto corner = [&](float x, float y, float u, float v) {
-    const Vec2 p = world.apply({x, y});
+  const auto corner = [&](float u, float v) {
+    const Vec2 p = world.apply({left + (right - left) * u, top + (bottom - top) * v});
     return SDL_Vertex{{p.x, outputHeight_ - p.y}, tint, {u, v}};
   };
-  const SDL_Vertex vertices[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0),
-                                  corner(right, bottom, 1, 1), corner(left, bottom, 0, 1)};
+  const float u0 = ink.x / w, u1 = (ink.x + ink.w) / w, v0 = ink.y / h, v1 = (ink.y + ink.h) / h;
+  const SDL_Vertex vertices[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   // The colour and opacity travel in the vertices here: the texture's own must not add to them.
   SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -33,6 +33,7 @@ class NodeRenderer final : public Renderer {
     SDL_Texture* texture;
     int width, height;  // texture pixels
     bool opaque;
+    SDL_Rect ink;  // the part of the texture that shows
   };
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/size_bucket.h"
+#include "platform/sdl/surface_ink.h"
 
 namespace budaya::sdl {
 
@@ -53,18 +54,6 @@ SurfacePtr tinted(SurfacePtr surface, Color tint) {
   return argb;
 }
 
-bool fullyOpaque(SDL_Surface* surface) {
-  if (!surface->format->Amask) return true;
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) return false;
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                      static_cast<std::ptrdiff_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) != 0xff) return false;
-  }
-  return true;
-}
 }  // namespace
 
 TexturePtr smoothTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -106,7 +95,7 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
   }
   Entry& entry = found->second;
   entry.lastUse = frame_;
-  return {entry.texture.get(), entry.width, entry.height, entry.opaque};
+  return {entry.texture.get(), entry.width, entry.height, entry.opaque, entry.ink};
 }
 
 PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {
@@ -118,6 +107,13 @@ PictureCache::Entry PictureCache::load(const Picture& picture, int width, int he
                             : IMG_Load_RW(in.get(), 0));
   }
   if (surface && rgb(tint) != 0xffffff) surface = tinted(std::move(surface), tint);
+  const SurfaceInk ink = surface ? inkOf(surface.get()) : SurfaceInk{};
+  const bool opaque = ink.opaque;
+  // An opaque picture loses its alpha channel: the renderer then keeps it in the screen's own
+  // format, and copying it is a plain copy of memory.
+  if (opaque && surface->format->Amask)
+    if (SurfacePtr solid{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB888, 0)})
+      surface = std::move(solid);
   Entry entry;
   if (surface) entry.texture = smoothTexture(renderer_, surface.get());
   if (!entry.texture) {
@@ -127,7 +123,8 @@ PictureCache::Entry PictureCache::load(const Picture& picture, int width, int he
   }
   entry.width = surface->w;
   entry.height = surface->h;
-  entry.opaque = fullyOpaque(surface.get());
+  entry.opaque = opaque;
+  entry.ink = ink.bounds;
   return entry;
 }
 

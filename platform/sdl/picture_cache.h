@@ -20,6 +20,7 @@ struct PictureTexture {
   SDL_Texture* texture = nullptr;  // null: the file cannot be read
   int width = 0, height = 0;       // texture pixels
   bool opaque = false;             // every pixel fully opaque: it may be copied without blending
+  SDL_Rect ink{0, 0, 0, 0};        // the part of it that shows: the rest is transparent
 };
 
 // Textures of a scene's pictures. An SVG is rasterised at the size it covers on screen, so it
@@ -53,6 +54,7 @@ class PictureCache {
     TexturePtr texture;
     int width = 0, height = 0;
     bool opaque = false;
+    SDL_Rect ink{0, 0, 0, 0};
     std::uint64_t lastUse = 0;
   };
   // path, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB

@@ -7,6 +7,7 @@
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/size_bucket.h"
+#include "platform/sdl/surface_ink.h"
 
 namespace budaya::sdl {
 
@@ -44,7 +45,7 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   if (found == texts_.end()) found = texts_.emplace(key, render(label, size)).first;
   Entry& e = found->second;
   e.lastUse = frame_;
-  return {e.texture.get(), e.width, e.height, e.pixelSize};
+  return {e.texture.get(), e.width, e.height, e.pixelSize, e.ink};
 }
 
 TTF_Font* TextCache::font(bool bold, int pixelSize) {
@@ -72,7 +73,7 @@ TextCache::Entry TextCache::render(const TextLabel& label, int pixelSize) {
     std::cerr << "budaya: " << sdlError("cannot draw the text \"" + label.text + "\"") << '\n';
     return {};
   }
-  return {std::move(texture), surface->w, surface->h, pixelSize};
+  return {std::move(texture), surface->w, surface->h, pixelSize, inkOf(surface.get()).bounds};
 }
 
 void TextCache::releaseIdle() {

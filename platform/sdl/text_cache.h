@@ -18,6 +18,7 @@ struct TextImage {
   SDL_Texture* texture = nullptr;  // null: nothing to draw
   int width = 0, height = 0;       // texture pixels
   int pixelSize = 0;               // the font size it was drawn at
+  SDL_Rect ink{0, 0, 0, 0};        // the part of it that shows: the rest is transparent
 };
 
 // Textures of a scene's texts, drawn at the size they cover on screen so that they are crisp at
@@ -44,6 +45,7 @@ class TextCache {
   struct Entry {
     TexturePtr texture;
     int width = 0, height = 0, pixelSize = 0;
+    SDL_Rect ink{0, 0, 0, 0};
     std::uint64_t lastUse = 0;
   };
   // text, pixel size, bold, colour as 0xRRGGBB, alignment

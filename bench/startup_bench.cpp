@@ -83,22 +83,32 @@ int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   constexpr int kRuns = 11;
   const auto floor = median({BUDAYA_BARE_WINDOW}, kRuns);
-  const auto game =
-      median({BUDAYA_GAME, "--scenes", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes",
-              "--window", "1280x720", "--frames", "1", "--report-first-frame"},
-             kRuns);
-  if (!floor || !game) {
-    std::fprintf(stderr, "startup_bench: a program did not report its first frame\n");
+  if (!floor) {
+    std::fprintf(stderr, "startup_bench: the bare window did not report its first frame\n");
     return 1;
   }
-  const double ratio = game->seconds / floor->seconds;
-  std::printf(
-      "start-up to the first presented frame: game %.1f ms, bare SDL window %.1f ms: "
-      "%.2fx%s\n",
-      game->seconds * 1000, floor->seconds * 1000, ratio,
-      ratio <= 2 ? "  (goal 2x: met)" : "  (goal 2x: MISSED)");
-  std::printf("peak memory after the first frame: game %.1f MB, bare SDL window %.1f MB: %.2fx\n",
-              game->peakKb / 1024.0, floor->peakKb / 1024.0,
-              static_cast<double>(game->peakKb) / floor->peakKb);
+  std::printf("bare SDL window: first frame after %.1f ms, peak memory %.1f MB\n",
+              floor->seconds * 1000, floor->peakKb / 1024.0);
+  const struct {
+    const char* name;
+    const char* scenes;
+  } games[] = {{"busy scene", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes"},
+               {"fixture scene 0", BUDAYA_SOURCE_DIR "/tests/fixtures/assets/scenes"}};
+  for (const auto& g : games) {
+    const auto game = median({BUDAYA_GAME, "--scenes", g.scenes, "--window", "1280x720", "--frames",
+                              "1", "--report-first-frame"},
+                             kRuns);
+    if (!game) {
+      std::fprintf(stderr, "startup_bench: the game did not report its first frame\n");
+      return 1;
+    }
+    const double ratio = game->seconds / floor->seconds;
+    std::printf(
+        "%s: first frame after %.1f ms, %.2fx the bare window%s; peak memory %.1f MB, "
+        "%.2fx\n",
+        g.name, game->seconds * 1000, ratio,
+        ratio <= 2 ? "  (goal 2x: met)" : "  (goal 2x: MISSED)", game->peakKb / 1024.0,
+        static_cast<double>(game->peakKb) / floor->peakKb);
+  }
   return 0;
 }

@@ -220,6 +220,17 @@ TEST_F(RenderTest, APictureWithATransparentMarginLandsWhereTheWholeWould) {
   }
 }
 
+// A frame needs no clear when an opaque picture covers the whole screen; once it no longer does,
+// nothing of the frame before may show where it has gone.
+TEST_F(RenderTest, NothingOfTheLastFrameShowsWhereTheBackgroundHasGone) {
+  Node& background = picture(root(), "putih.svg", {kWidth, kHeight}, {200, 150, 0}, kTerracotta);
+  EXPECT_LE(distance(pixelAt(*frame(), {20, 20}), kTerracotta), 4);
+  background.scale = {0.5f, 0.5f, 1};
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, {200, 150}), kTerracotta), 4);
+  EXPECT_EQ(pixelAt(*f, {20, 20}), kCream);
+}
+
 TEST_F(RenderTest, UnevenScaleStretchesThePicture) {
   Node& n = picture(root(), "putih.svg", {40, 40}, {200, 150, 0}, kLeaf);
   n.scale = {4, 0.5f, 1};

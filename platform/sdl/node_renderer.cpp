@@ -50,11 +50,14 @@ void NodeRenderer::draw(const Scene& scene) {
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
+  outputWidth_ = static_cast<float>(width);
   outputHeight_ = static_cast<float>(height);
-  SDL_SetRenderDrawColor(renderer_, kCream.r, kCream.g, kCream.b, kCream.a);
-  SDL_RenderClear(renderer_);
+  // The clear waits for the first quad: a scene that opens with an opaque picture over the whole
+  // screen (its background) needs none.
+  cleared_ = false;
   // The root has no parent: its own transform maps the layout onto the screen.
   drawNode(scene.root(), Affine{}, 1);
+  clearOnce();
   pictures_.releaseIdle();
   texts_.releaseIdle();
 }
@@ -109,6 +112,13 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
            x0 + w, centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
 }
 
+void NodeRenderer::clearOnce() {
+  if (cleared_) return;
+  cleared_ = true;
+  SDL_SetRenderDrawColor(renderer_, kCream.r, kCream.g, kCream.b, kCream.a);
+  SDL_RenderClear(renderer_);
+}
+
 void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, float bottom,
                             float right, float top, Color color, float alpha) {
   const float opacity = alpha * color.a / 255.0f;
@@ -136,6 +146,10 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     const float inkY = mirrorY ? h - ink.y - ink.h : static_cast<float>(ink.y);
     const SDL_FRect dest{whole.x + inkX * whole.w / w, whole.y + inkY * whole.h / h,
                          ink.w * whole.w / w, ink.h * whole.h / h};
+    const bool coversScreen = quad.opaque && a == 255 && dest.x <= 0 && dest.y <= 0 &&
+                              dest.x + dest.w >= outputWidth_ && dest.y + dest.h >= outputHeight_;
+    if (!coversScreen) clearOnce();
+    cleared_ = true;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
@@ -146,6 +160,7 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
+  clearOnce();
   const SDL_Color tint{color.r, color.g, color.b, static_cast<Uint8>(a)};
   // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
   const auto corner = [&](float u, float v) {

@@ -43,7 +43,10 @@ class NodeRenderer final : public Renderer {
   PictureCache pictures_;
   TextCache texts_;
   std::uint64_t sceneSerial_ = 0;
-  float outputHeight_ = 0;
+  // Clears the screen to cream unless this frame has already been cleared or covered.
+  void clearOnce();
+  float outputWidth_ = 0, outputHeight_ = 0;
+  bool cleared_ = false;
 };
 
 }  // namespace budaya::sdl

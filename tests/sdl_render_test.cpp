@@ -377,18 +377,29 @@ TEST_F(RenderTest, AGrowingPictureIsRasterisedAtFewSizes) {
   EXPECT_EQ(renderer.texturesHeld(), 1u);
 }
 
-// Once a picture has held its size for a few frames it is rasterised at exactly that size and
-// copied pixel for pixel, so it matches a direct rasterisation.
+// A new picture is rasterised at exactly its size on screen and copied pixel for pixel, so it
+// matches a direct rasterisation. One that grows is drawn from a step of the ladder, until it
+// has held its new size for a few frames.
 TEST_F(RenderTest, APictureThatHoldsStillIsDrawnPixelForPixel) {
   Node& n = picture(root(), "bunga.svg", {100, 100}, {200, 150, 0});
   n.scale = {2.3f, 2.3f, 1};
   const SurfacePtr exact = svgAt(kPictures / "bunga.svg", 230, 230);
   ASSERT_TRUE(exact);
-  const double first = meanDifference(*frame(), 85, 35, *exact);
+  EXPECT_LT(meanDifference(*frame(), 85, 35, *exact), 0.05) << "its first frame";
+  for (float s = 2.3f; s > 2.0f; s -= 0.05f) {
+    n.scale = {s, s, 1};
+    renderer.draw(scene);
+  }
+  n.scale = {2.3f, 2.3f, 1};
+  EXPECT_LT(meanDifference(*frame(), 85, 35, *exact), 0.05) << "its exact size is still there";
+  n.scale = {2.5f, 2.5f, 1};
+  const SurfacePtr larger = svgAt(kPictures / "bunga.svg", 250, 250);
+  ASSERT_TRUE(larger);
+  const double moving = meanDifference(*frame(), 75, 25, *larger);
   for (int i = 0; i < 10; ++i) renderer.draw(scene);
-  const double settled = meanDifference(*frame(), 85, 35, *exact);
-  EXPECT_LT(settled, 0.05) << "first frame " << first;
-  EXPECT_LT(settled, first);
+  const double settled = meanDifference(*frame(), 75, 25, *larger);
+  EXPECT_LT(settled, 0.05) << "moving " << moving;
+  EXPECT_LT(settled, moving);
 }
 
 // A picture that cannot be read shows nothing, and is not tried again every frame.

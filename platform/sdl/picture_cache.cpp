@@ -82,7 +82,11 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
     // One factor for both sides, as the picture keeps its own proportions when rasterised.
     const float factor = std::max(pixelWidth / picture.width, pixelHeight / picture.height);
     std::tie(width, height) = rasterSize(picture, factor);
-    if (!settle_.settled({picture.path, width, height, 0}, frame_))
+    // Exactly at its size when it is new (most things first show standing still), when it has
+    // held that size a while, or when that texture is there already; else a step of the ladder.
+    const bool settled = settle_.settled({picture.path, width, height, 0}, frame_);
+    const bool firstSight = !latestUse_.contains(picture.path);
+    if (!settled && !firstSight && !textures_.contains({picture.path, width, height, rgb(tint)}))
       std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
   }
   latestUse_[picture.path] = frame_;

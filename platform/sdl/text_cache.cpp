@@ -37,7 +37,13 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   const Color& c = label.color;
   Key key{label.text, std::min(kMaxPixelSize, static_cast<int>(std::lround(pixelSize))), label.bold,
           std::uint32_t{c.r} << 16 | c.g << 8 | c.b, static_cast<int>(label.align)};
-  if (!settle_.settled(key, frame_))
+  // Exactly at its size when it is new, when it has held that size a while, or when that texture
+  // is there already; else a step of the ladder.
+  const bool settled = settle_.settled(key, frame_);
+  Key identity = key;
+  std::get<1>(identity) = 0;
+  const bool firstSight = seen_.insert(identity).second;
+  if (!settled && !firstSight && !texts_.contains(key))
     std::get<1>(key) = std::min(
         kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
   const int size = std::get<1>(key);
@@ -91,6 +97,7 @@ std::size_t TextCache::texturesHeld() const {
 void TextCache::clear() {
   texts_.clear();
   settle_.clear();
+  seen_.clear();
 }
 
 }  // namespace budaya::sdl

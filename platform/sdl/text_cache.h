@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -59,6 +60,7 @@ class TextCache {
   std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
   std::map<Key, Entry> texts_;
   SettleCounter<Key> settle_;
+  std::set<Key> seen_;  // the texts drawn so far, whatever their size (as size 0)
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
 };

@@ -402,6 +402,17 @@ TEST_F(RenderTest, APictureThatHoldsStillIsDrawnPixelForPixel) {
   EXPECT_LT(settled, moving);
 }
 
+// A PNG is loaded once at its own size and drawn scaled, its top-left corner where it belongs.
+TEST_F(RenderTest, APngIsDrawnLikeAnyPicture) {
+  Node& n = picture(root(), "sudut.png", {20, 20}, {200, 150, 0});
+  n.scale = {3, 3, 1};
+  const SurfacePtr f = frame();
+  EXPECT_LE(distance(pixelAt(*f, n.worldMatrix().apply({-8, 8})), kTerracotta), 8);
+  EXPECT_LE(distance(pixelAt(*f, n.worldMatrix().apply({5, -5})), kSea), 8);
+  for (int i = 0; i < 10; ++i) renderer.draw(scene);
+  EXPECT_EQ(renderer.rasterisations(), 1u);
+}
+
 // A picture that cannot be read shows nothing, and is not tried again every frame.
 TEST_F(RenderTest, AnUnreadablePictureIsTriedOnce) {
   picture(root(), "hilang.svg", {100, 100}, {100, 150, 0}, kTerracotta);

@@ -78,11 +78,8 @@ BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   budaya::bench::TimingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!budaya::bench::runBenchmarks(argc, argv, reporter)) return 1;
   const auto floor = reporter.seconds.find("BareLoop/iterations:3");
   if (floor == reporter.seconds.end()) return 1;
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,

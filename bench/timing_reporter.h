@@ -26,4 +26,13 @@ class TimingReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Runs the benchmarks the command line asks for, reporting to `reporter`; false on a bad argument.
+inline bool runBenchmarks(int& argc, char** argv, TimingReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return true;
+}
+
 }  // namespace budaya::bench

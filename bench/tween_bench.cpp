@@ -274,11 +274,8 @@ bool checkAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   budaya::bench::TimingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!budaya::bench::runBenchmarks(argc, argv, reporter)) return 1;
   printRatios(reporter);
   return checkAllocations() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "scene/asset_folders.h"
 #include "scene/voice_file.h"
 
 namespace fs = std::filesystem;
@@ -229,7 +230,7 @@ const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string
   }
   // A recorded voice of the same name wins over the generated one.
   std::string problem;
-  fs::path file = root_ / "voice" / "recorded" / (name + ".wav");
+  fs::path file = recordedVoiceFile(root_, name);
   if (fileType(file, problem) != fs::file_type::regular && problem.empty())
     file = voices_ / voiceFileName(name, say);
   const bool made = problem.empty() && fileType(file, problem) == fs::file_type::regular;

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "scene/asset_folders.h"
 #include "scene/json_binder.h"
 #include "scene/json_reader.h"
 #include "scene/node_builder.h"
@@ -39,19 +40,11 @@ std::optional<json> parse(const fs::path& file, Faults& faults) {
   return std::nullopt;
 }
 
-// "assets/scenes/", "assets/scenes" and "." name a folder the same way; the assets folder is the
-// parent of the last one.
-fs::path folder(const fs::path& p) {
-  std::error_code ec;
-  fs::path f = fs::absolute(p, ec).lexically_normal();
-  return f.has_filename() ? f : f.parent_path();
-}
-
 }  // namespace
 
 SceneLibrary::SceneLibrary(fs::path scenesDir, const ControllerRegistry& controllers,
                            fs::path voices, fs::path sounds)
-    : dir_(folder(scenesDir)),
+    : dir_(scenesFolder(scenesDir)),
       controllers_(controllers),
       assets_(dir_.parent_path(), std::move(voices), std::move(sounds)) {}
 

@@ -1,5 +1,7 @@
 #include "app/game/options.h"
 
+#include "app/lib/screen_size.h"
+
 #include <charconv>
 #include <limits>
 
@@ -51,14 +53,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
       if (!frames) return bad("a number of frames, 1 or more");
       o.frames = *frames;
     } else if (a == "--window") {
-      const auto x = value ? value->find('x') : std::string::npos;
-      auto w = x != std::string::npos ? whole<int>(value->substr(0, x), 1, kLargestWindow)
-                                      : std::nullopt;
-      auto h = x != std::string::npos ? whole<int>(value->substr(x + 1), 1, kLargestWindow)
-                                      : std::nullopt;
-      if (!w || !h) return bad("a size WIDTHxHEIGHT in pixels, such as 1280x720");
-      o.width = *w;
-      o.height = *h;
+      const auto size = value ? parseScreenSize(*value, 1, kLargestWindow) : std::nullopt;
+      if (!size) return bad("a size WIDTHxHEIGHT in pixels, such as 1280x720");
+      o.width = size->first;
+      o.height = size->second;
     } else {
       error = "unknown argument \"" + a + "\"";
       return std::nullopt;

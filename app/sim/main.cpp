@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/lib/screen_size.h"
 #include "app/sim/render.h"
 #include "app/sim/script.h"
 #include "app/sim/session.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
       options.scenes = v;
     } else if (a == "--size") {
       const char* v = value();
-      auto size = v ? budaya::sim::screenSize(v) : std::nullopt;
+      auto size = v ? budaya::parseScreenSize(v, 16, 8192) : std::nullopt;
       if (!size) return usage();
       options.screenWidth = static_cast<float>(size->first);
       options.screenHeight = static_cast<float>(size->second);

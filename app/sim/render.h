@@ -2,9 +2,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 
 namespace budaya {
 class Scene;
@@ -13,9 +11,6 @@ class Scene;
 namespace budaya::sim {
 
 struct Options;
-
-// "WxH" in whole pixels, each from 16 to 8192, or nothing.
-std::optional<std::pair<int, int>> screenSize(const std::string& text);
 
 // Draws frames of a session off screen with the SDL renderer and saves them as PNG files.
 class ShotTaker {

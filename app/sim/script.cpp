@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "scene/voice_file.h"
 
 namespace budaya::sim {
 
@@ -78,10 +79,7 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
     } else if (cmd == "shot") {
       if (!arity(1, "shot NAME")) return {};
       // The name becomes a file name in the render folder: nothing that could leave it.
-      const bool safe = std::all_of(w[3].begin(), w[3].end(), [](unsigned char ch) {
-        return std::isalnum(ch) || ch == '_' || ch == '-';
-      });
-      if (!safe)
+      if (!isFileSafeName(w[3]))
         return fail(
             "a shot's name becomes its file name: expected letters, digits, '_' or '-', "
             "found \"" +

@@ -21,10 +21,15 @@ bool collapsed(const Affine& m) {
   return std::fabs(m.determinant()) < 1e-8f;
 }
 
+// The opacity a node's colour is drawn with, 0 to 255: its own alpha times the tree's.
+Uint8 opacity(float alpha, Color color) {
+  return static_cast<Uint8>(std::lround(std::clamp(alpha * color.a / 255.0f, 0.0f, 1.0f) * 255));
+}
+
 // Opacity that rounds to nothing: such a node is not drawn, nor its picture even rasterised (a
 // scene's full-screen fade waits at opacity 0 from its first frame).
 bool invisible(float alpha, Color color) {
-  return std::lround(std::clamp(alpha * color.a / 255.0f, 0.0f, 1.0f) * 255) == 0;
+  return opacity(alpha, color) == 0;
 }
 }  // namespace
 
@@ -121,8 +126,7 @@ void NodeRenderer::clearOnce() {
 
 void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, float bottom,
                             float right, float top, Color color, float alpha) {
-  const float opacity = alpha * color.a / 255.0f;
-  const long a = std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255);
+  const Uint8 a = opacity(alpha, color);
   const SDL_Rect& ink = quad.ink;
   if (a == 0 || ink.w <= 0 || ink.h <= 0) return;
   SDL_Texture* texture = quad.texture;
@@ -151,7 +155,7 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     if (!coversScreen) clearOnce();
     cleared_ = true;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(a));
+    SDL_SetTextureAlphaMod(texture, a);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0)
       SDL_RenderCopyF(renderer_, texture, &ink, &dest);
@@ -161,7 +165,7 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     return;
   }
   clearOnce();
-  const SDL_Color tint{color.r, color.g, color.b, static_cast<Uint8>(a)};
+  const SDL_Color tint{color.r, color.g, color.b, a};
   // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
   const auto corner = [&](float u, float v) {
     const Vec2 p = world.apply({left + (right - left) * u, top + (bottom - top) * v});

@@ -36,14 +36,12 @@ std::uint32_t rgb(Color c) {
   return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
-// Multiplies every pixel's colour by the tint, in place, as the renderer's colour mod would.
-SurfacePtr tinted(SurfacePtr surface, Color tint) {
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) return surface;
-  for (int y = 0; y < argb->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
-    for (int x = 0; x < argb->w; ++x) {
+// Multiplies every pixel's colour by the tint, as the renderer's colour mod would.
+void applyTint(SDL_Surface& argb, Color tint) {
+  for (int y = 0; y < argb.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb.pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * argb.pitch);
+    for (int x = 0; x < argb.w; ++x) {
       const Uint32 p = row[x];
       const Uint32 r = ((p >> 16 & 0xff) * tint.r + 127) / 255;
       const Uint32 g = ((p >> 8 & 0xff) * tint.g + 127) / 255;
@@ -51,7 +49,6 @@ SurfacePtr tinted(SurfacePtr surface, Color tint) {
       row[x] = (p & 0xff000000) | r << 16 | g << 8 | b;
     }
   }
-  return argb;
 }
 
 }  // namespace
@@ -76,25 +73,29 @@ std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float facto
 
 PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, float pixelHeight,
                                      Color tint) {
-  if (failed_.contains(picture.path)) return {};
+  auto [it, firstSight] = known_.try_emplace(&picture, Known{isSvg(picture.path)});
+  Known& known = it->second;
+  if (known.failed) return {};
   int width = 0, height = 0;
-  if (isSvg(picture.path) && picture.width > 0 && picture.height > 0) {
+  if (known.svg && picture.width > 0 && picture.height > 0) {
     // One factor for both sides, as the picture keeps its own proportions when rasterised.
     const float factor = std::max(pixelWidth / picture.width, pixelHeight / picture.height);
     std::tie(width, height) = rasterSize(picture, factor);
     // Exactly at its size when it is new (most things first show standing still), when it has
     // held that size a while, or when that texture is there already; else a step of the ladder.
-    const bool settled = settle_.settled({picture.path, width, height, 0}, frame_);
-    const bool firstSight = !latestUse_.contains(picture.path);
-    if (!settled && !firstSight && !textures_.contains({picture.path, width, height, rgb(tint)}))
+    const bool settled = settle_.settled({&picture, width, height, 0}, frame_);
+    if (!settled && !firstSight && !textures_.contains({&picture, width, height, rgb(tint)}))
       std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
   }
-  latestUse_[picture.path] = frame_;
-  const Key key{picture.path, width, height, rgb(tint)};
+  known.latestUse = frame_;
+  const Key key{&picture, width, height, rgb(tint)};
   auto found = textures_.find(key);
   if (found == textures_.end()) {
     Entry loaded = load(picture, width, height, tint);
-    if (!loaded.texture) return {};
+    if (!loaded.texture) {
+      known.failed = true;
+      return {};
+    }
     found = textures_.emplace(key, std::move(loaded)).first;
   }
   Entry& entry = found->second;
@@ -110,24 +111,25 @@ PictureCache::Entry PictureCache::load(const Picture& picture, int width, int he
     surface.reset(width > 0 ? IMG_LoadSizedSVG_RW(in.get(), width, height)
                             : IMG_Load_RW(in.get(), 0));
   }
-  if (surface && rgb(tint) != 0xffffff) surface = tinted(std::move(surface), tint);
+  // One pixel layout for the work below: tinting and looking for the part that shows.
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (surface && rgb(tint) != 0xffffff) applyTint(*surface, tint);
   const SurfaceInk ink = surface ? inkOf(surface.get()) : SurfaceInk{};
-  const bool opaque = ink.opaque;
   // An opaque picture loses its alpha channel: the renderer then keeps it in the screen's own
   // format, and copying it is a plain copy of memory.
-  if (opaque && surface->format->Amask)
+  if (ink.opaque)
     if (SurfacePtr solid{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB888, 0)})
       surface = std::move(solid);
   Entry entry;
   if (surface) entry.texture = smoothTexture(renderer_, surface.get());
   if (!entry.texture) {
     std::cerr << "budaya: " << sdlError("cannot show picture " + file.string()) << '\n';
-    failed_.insert(picture.path);
     return entry;
   }
   entry.width = surface->w;
   entry.height = surface->h;
-  entry.opaque = opaque;
+  entry.opaque = ink.opaque;
   entry.ink = ink.bounds;
   return entry;
 }
@@ -135,7 +137,8 @@ PictureCache::Entry PictureCache::load(const Picture& picture, int width, int he
 void PictureCache::releaseIdle() {
   std::erase_if(textures_, [&](const auto& item) {
     const auto& [key, entry] = item;
-    return entry.lastUse + kIdleFrames < frame_ && latestUse_[std::get<0>(key)] > entry.lastUse;
+    return entry.lastUse + kIdleFrames < frame_ &&
+           known_.at(std::get<0>(key)).latestUse > entry.lastUse;
   });
   settle_.endFrame(frame_);
   ++frame_;
@@ -144,8 +147,7 @@ void PictureCache::releaseIdle() {
 void PictureCache::clear() {
   textures_.clear();
   settle_.clear();
-  latestUse_.clear();
-  failed_.clear();
+  known_.clear();
 }
 
 }  // namespace budaya::sdl

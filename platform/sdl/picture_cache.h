@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -57,8 +56,16 @@ class PictureCache {
     SDL_Rect ink{0, 0, 0, 0};
     std::uint64_t lastUse = 0;
   };
-  // path, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB
-  using Key = std::tuple<std::string, int, int, std::uint32_t>;
+  // picture, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB. A picture is known by its
+  // address: the asset library keeps one for each file, for the whole run, so the frame's
+  // lookups compare no paths.
+  using Key = std::tuple<const Picture*, int, int, std::uint32_t>;
+  // What the cache knows of a picture apart from its textures.
+  struct Known {
+    bool svg = false;
+    bool failed = false;          // its file cannot be shown: not tried again
+    std::uint64_t latestUse = 0;  // the frame it was last drawn in
+  };
 
   // The raster size for a picture at a scale factor: its own proportions, within the limit.
   std::pair<int, int> rasterSize(const Picture& picture, float factor) const;
@@ -69,8 +76,7 @@ class PictureCache {
   int maxTextureSide_;
   std::map<Key, Entry> textures_;
   SettleCounter<Key> settle_;
-  std::map<std::string, std::uint64_t> latestUse_;  // path -> frame it was last drawn in
-  std::set<std::string> failed_;
+  std::map<const Picture*, Known> known_;
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
 };

@@ -10,7 +10,12 @@ namespace budaya::sdl {
 SurfaceInk inkOf(SDL_Surface* surface) {
   SurfaceInk ink;
   if (!surface->format->Amask) return {true, {0, 0, surface->w, surface->h}};
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr converted;
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0));
+    argb = converted.get();
+  }
   // Without a copy to read, claim every pixel: drawing it all is slower, never wrong.
   if (!argb) return {false, {0, 0, surface->w, surface->h}};
   int left = argb->w, right = -1, top = argb->h, bottom = -1;

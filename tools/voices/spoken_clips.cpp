@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scene/asset_folders.h"
 #include "scene/voice_file.h"
 
 namespace fs = std::filesystem;
@@ -48,16 +49,14 @@ std::vector<std::string> listedFiles(const json& list) {
 
 std::vector<SpokenClip> spokenClips(const fs::path& folder, std::vector<std::string>& skipped) {
   std::vector<SpokenClip> clips;
-  // "scenes/" and "scenes" alike: the assets folder is the parent of the last part.
-  fs::path scenesDir = fs::absolute(folder).lexically_normal();
-  if (!scenesDir.has_filename()) scenesDir = scenesDir.parent_path();
+  const fs::path scenesDir = scenesFolder(folder);
   const fs::path listFile = scenesDir / "scenes.json";
   const auto list = readJson(listFile);
   if (!list || !list->is_object()) {
     skipped.push_back(listFile.string() + ": no readable scene list");
     return clips;
   }
-  const fs::path recordedDir = scenesDir.parent_path() / "voice" / "recorded";
+  const fs::path assets = assetsFolderOf(scenesDir);
   for (const std::string& name : listedFiles(*list)) {
     const fs::path file = scenesDir / name;
     const auto doc = readJson(file);
@@ -74,7 +73,8 @@ std::vector<SpokenClip> spokenClips(const fs::path& folder, std::vector<std::str
         skipped.push_back(file.string() + ": clip \"" + it.key() + "\" cannot be spoken");
         continue;
       }
-      clips.push_back({it.key(), say.get<std::string>(), file, recordedDir / (it.key() + ".wav")});
+      clips.push_back(
+          {it.key(), say.get<std::string>(), file, recordedVoiceFile(assets, it.key())});
     }
   }
   return clips;

@@ -1,9 +1,13 @@
 #include "app/lib/controllers.h"
 
+#include "menu/exit_btn.h"
+#include "menu/main_menu.h"
+
 namespace budaya {
 
-void registerGameControllers(ControllerRegistry&) {
-  // The menu, learning, game and story controllers register here as they are written.
+void registerGameControllers(ControllerRegistry& registry) {
+  registry.add<MainMenu>("MainMenu");
+  registry.add<ExitBtn>("ExitBtn");
 }
 
 }  // namespace budaya

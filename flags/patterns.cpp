@@ -1,0 +1,16 @@
+#include "flags/patterns.h"
+
+namespace budaya {
+
+void pressPulse(Tweens& tweens, Node& node, PressPulse pulse) {
+  const float s = pulse.scale, t = pulse.seconds;
+  tweens.add(node, TweenProperty::Scale, {s, s, 1}, t);
+  tweens.add(node, TweenProperty::Scale, {1, 1, 1}, t, t);
+}
+
+void popOut(Tweens& tweens, Node& node) {
+  tweens.add(node, TweenProperty::Scale, {1.2f, 1.2f, 1}, 0.5f, 1);
+  tweens.add(node, TweenProperty::Scale, {0, 0, 1}, 1, 1.5f);
+}
+
+}  // namespace budaya

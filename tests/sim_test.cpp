@@ -54,6 +54,18 @@ TEST(SimTrace, WholeVisitMatchesTheExpectedTrace) {
   EXPECT_EQ(r.out, readFile(dir + "perjalanan.expected"));
 }
 
+TEST(SimTrace, MenuWalkOnTheGamesOwnScenesMatchesTheExpectedTrace) {
+  // Both submenus, the three pop-ups, the music switch and a topic choice, on assets/scenes.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({dir + "menu.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, readFile(dir + "menu.expected"));
+  // The learning scene is not in the list yet: the request is refused in one line.
+  EXPECT_EQ(r.err,
+            "budaya: there is no scene number 1 in the scene list (1 scenes); staying in this "
+            "scene\n");
+}
+
 TEST(SimTrace, ReleaseLetsGoWhereThePointerIsAndDropsTheRestOfTheDrag) {
   // Benda sits at (960, 240) on screen; halfway to (1200, 300) is (1080, 270). A second drag
   // from there starts while the first would still be under way: only its own moves count.

@@ -1,0 +1,742 @@
+// The main menu on its own scene file: the three openings, the Back key in every state, which
+// buttons can be tapped after each action, the choices that leave, the music switch, the
+// pop-ups, the exit confirmation (also as a component), and the timelines at the moments their
+// rows end.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flags/global_variabel.h"
+#include "menu/main_menu.h"
+#include "platform/node.h"
+#include "platform/sound_player.h"
+#include "platform/state_animator.h"
+#include "tests/support/menu_game.h"
+
+namespace budaya {
+namespace {
+
+using G = GlobalVariabel;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testkit::TracedGame;
+
+constexpr float kNear = 1e-4f;
+
+class Menu : public ::testing::Test {
+ protected:
+  TracedGame menu;
+
+  MainMenu& controller() { return static_cast<MainMenu&>(*menu.scene().controller); }
+  const std::string& state() { return controller().gameState; }
+  Vec3 scale(const std::string& name) { return menu.node(name).scale; }
+  float scaleX(const std::string& name) { return scale(name).x; }
+  float localY(const std::string& name) { return menu.node(name).position.y; }
+  float rotation(const std::string& name) { return menu.node(name).rotation; }
+  bool interactable(const std::string& name) { return menu.node(name).button->interactable; }
+  SoundPlayer& player(const std::string& name) { return *menu.node(name).sound; }
+  StateAnimator& storyHighlight() { return *menu.node("story_Btn").animator; }
+  std::string picture(const std::string& name) { return menu.node(name).image->picture()->path; }
+};
+
+void expectScale(const Vec3& actual, Vec3 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, kNear) << what;
+  EXPECT_NEAR(actual.y, expected.y, kNear) << what;
+  EXPECT_NEAR(actual.z, expected.z, kNear) << what;
+}
+
+const std::vector<std::string> kMainButtons{"Button_Belajar", "Button_Bermain", "Button_BGM",
+                                            "story_Btn", "FreeAdsButton"};
+
+// ---------------------------------------------------------------------------------------------
+// Openings
+
+TEST_F(Menu, LoadsWithTheMainScreenInPlaceAndEverythingElseOutOfSight) {
+  menu.launch();
+  expectScale(scale("Menu_Main"), {1, 1, 1}, "Menu_Main");
+  EXPECT_FLOAT_EQ(localY("Text_Menu_Title"), 170);
+  for (const char* n :
+       {"Text_Belajar_Title", "Button_BackBelajar", "Text_Bermain_Title", "Button_BackBermain"})
+    EXPECT_FLOAT_EQ(localY(n), 500) << n;
+  for (const char* n : {"Button_Pilihan_Belajar[0]", "Button_Pilihan_Belajar[3]",
+                        "Button_Pilihan_Bermain[2]", "ExitPlane", "popup_Story", "FreeAdsPanel"})
+    EXPECT_FLOAT_EQ(scaleX(n), 0) << n;
+  menu.scene().root().visit([](const Node& n) {
+    if (n.button) {
+      EXPECT_TRUE(n.button->interactable) << n.name;
+    }
+  });
+}
+
+struct OpeningCase {
+  const char* name;
+  int belajar, bermain;
+  const char* state;
+  const char* voice;
+  double voiceStarts;
+  bool hidden;  // the main screen is gone at creation
+};
+
+class Openings : public Menu, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(Openings, AreChosenByTheFlags) {
+  const OpeningCase& c = GetParam();
+  G::BELAJAR = c.belajar;
+  G::BERMAIN = c.bermain;
+  menu.launch();
+  menu.runTo(0.1);
+  for (const std::string& b : kMainButtons) EXPECT_NEAR(scaleX(b), c.hidden ? 0 : 1, kNear) << b;
+  EXPECT_NEAR(localY("Text_Menu_Title"), c.hidden ? 550 : 170, kNear);
+  EXPECT_EQ(storyHighlight().enabled(), false);
+
+  menu.runTo(0.99);
+  EXPECT_EQ(state(), "");
+  menu.runTo(1);
+  EXPECT_EQ(state(), c.state);
+  EXPECT_EQ(storyHighlight().enabled(), !c.hidden);
+  EXPECT_DOUBLE_EQ(player(c.voice).startsAt(), c.voiceStarts);
+  if (!c.hidden) {
+    EXPECT_DOUBLE_EQ(player("Sound_SubJudul").startsAt(), 5);
+  }
+  // The menu root swells from the start step in every opening.
+  menu.runTo(2);
+  expectScale(scale("Menu_Main"), {1.2f, 1.2f, 1}, "Menu_Main swollen");
+  menu.runTo(2.5);
+  expectScale(scale("Menu_Main"), {1, 1, 1}, "Menu_Main settled");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Openings,
+    ::testing::Values(OpeningCase{"FreshLaunch", 0, 0, "utama", "Sound_Judul", 1, false},
+                      OpeningCase{"BackFromLearning", 1, 0, "belajar", "Sound_Belajar", 1.5, true},
+                      OpeningCase{"BackFromAGame", 0, 1, "bermain", "Sound_Bermain", 1.5, true},
+                      OpeningCase{"BothFlagsSet", 3, 2, "utama", "Sound_Judul", 1, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Menu, LearningReopeningBringsTheSubmenuInAndSettlesItFiveSecondsAfterTheLoad) {
+  G::BELAJAR = 1;
+  menu.launch();
+  menu.runTo(2);  // the title and back button start to arrive
+  EXPECT_FLOAT_EQ(localY("Text_Belajar_Title"), 500);
+  menu.runTo(3);
+  EXPECT_NEAR(localY("Text_Belajar_Title"), 260, kNear);
+  EXPECT_NEAR(localY("Button_BackBelajar"), 270, kNear);
+  menu.runTo(4.9);
+  EXPECT_GT(scaleX("Button_Pilihan_Belajar[3]"), 1.001f);
+  menu.runTo(5);
+  for (int i = 0; i < 4; ++i)
+    expectScale(scale("Button_Pilihan_Belajar[" + std::to_string(i) + "]"), {1, 1, 1}, "topic");
+  // The submenu's buttons are usable as the scene data gave them.
+  EXPECT_TRUE(interactable("Belajar4Btn"));
+  EXPECT_TRUE(interactable("Button_BackBelajar"));
+}
+
+TEST_F(Menu, PlayReopeningSettlesFourAndAHalfSecondsAfterTheLoad) {
+  G::BERMAIN = 2;
+  menu.launch();
+  menu.runTo(3);
+  EXPECT_NEAR(localY("Text_Bermain_Title"), 240, kNear);
+  EXPECT_NEAR(localY("Button_BackBermain"), 270, kNear);
+  menu.runTo(4.4);
+  EXPECT_GT(scaleX("Button_Pilihan_Bermain[2]"), 1.001f);
+  menu.runTo(4.5);
+  for (int i = 0; i < 3; ++i)
+    expectScale(scale("Button_Pilihan_Bermain[" + std::to_string(i) + "]"), {1, 1, 1}, "game");
+}
+
+// Every button a child can reach on a resting screen is at least 150 px a side on the
+// 1920x1080 layout and keeps out of the bottom 80 px.
+TEST_F(Menu, ReachableButtonsAreLargeAndClearOfTheBottomEdge) {
+  const auto check = [&](const char* screen) {
+    int reachable = 0;
+    menu.scene().root().visit([&](const Node& n) {
+      if (!n.button || !n.button->interactable || !n.activeInHierarchy()) return;
+      const Affine m = n.worldMatrix();
+      const Vec2 origin = m.apply({0, 0});
+      const auto length = [&](Vec2 edge) {
+        const Vec2 p = m.apply(edge);
+        return std::hypot(p.x - origin.x, p.y - origin.y);
+      };
+      const float width = length({n.size.x, 0}), height = length({0, n.size.y});
+      if (width < 1 || height < 1) return;  // scaled away: out of reach
+      ++reachable;
+      EXPECT_GE(std::min(width, height), 150) << n.name << " on the " << screen;
+      const float left = -n.pivot.x * n.size.x, bottom = -n.pivot.y * n.size.y;
+      for (Vec2 corner : {Vec2{left, bottom}, Vec2{left + n.size.x, bottom},
+                          Vec2{left, bottom + n.size.y}, Vec2{left + n.size.x, bottom + n.size.y}})
+        EXPECT_GE(m.apply(corner).y, 80) << n.name << " on the " << screen;
+    });
+    EXPECT_GT(reachable, 0) << screen;
+  };
+  menu.launch();
+  menu.runTo(2.5);
+  check("title screen");
+  menu.tap(3, "Button_Belajar");
+  menu.runTo(9.5);
+  check("learning submenu");
+  menu.back(10);
+  menu.tap(15, "Button_Bermain");
+  menu.runTo(20.5);
+  check("play submenu");
+  menu.back(21);
+  menu.tap(26, "story_Btn");
+  menu.runTo(27.5);
+  check("story offer");
+  menu.tap(28, "storyNey_Btn");
+  menu.tap(30, "FreeAdsButton");
+  menu.runTo(31.5);
+  check("free-ads panel");
+  menu.tap(32, "ConfirmButtonYes");
+  menu.back(34);
+  menu.runTo(35.5);
+  check("exit panel");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Back key
+
+TEST_F(Menu, BackDoesNothingBeforeTheStartStep) {
+  menu.launch();
+  menu.back(0.5);
+  menu.runTo(1.5);
+  EXPECT_EQ(state(), "utama");
+  EXPECT_FLOAT_EQ(scaleX("ExitPlane"), 0);
+  EXPECT_THAT(menu.traced("Berhasil"), IsEmpty());
+}
+
+struct BackCase {
+  const char* name;
+  std::vector<const char*> taps;  // at 2 s, 10 s, ...: the way into the state
+  const char* before;
+  const char* after;
+  const char* panel;  // the node that Back opens or closes, and its scale 1 s later
+  float panelScale;
+};
+
+class BackKey : public Menu, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackKey, StepsBackOneLevelInEveryState) {
+  const BackCase& c = GetParam();
+  menu.launch();
+  double t = 2;
+  for (const char* tap : c.taps) {
+    menu.tap(t, tap);
+    t += 8;
+  }
+  menu.runTo(t - 0.5);
+  ASSERT_EQ(state(), c.before);
+  menu.back(t);
+  EXPECT_EQ(state(), c.after);
+  menu.runTo(t + 1);
+  EXPECT_NEAR(scaleX(c.panel), c.panelScale, kNear);
+  EXPECT_EQ(menu.traced("Berhasil Cancel").size(), std::string(c.before) == "exit" ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, BackKey,
+    ::testing::Values(
+        BackCase{"MainScreenOpensTheExitPanel", {}, "utama", "exit", "ExitPlane", 1},
+        BackCase{"LearningSubmenuCloses",
+                 {"Button_Belajar"},
+                 "belajar",
+                 "utama",
+                 "Button_BackBelajar",
+                 1.2f},
+        BackCase{"PlaySubmenuCloses",
+                 {"Button_Bermain"},
+                 "bermain",
+                 "utama",
+                 "Button_BackBermain",
+                 1.2f},
+        BackCase{"StoryOfferCloses", {"story_Btn"}, "story", "utama", "popup_Story", 0},
+        BackCase{"FreeAdsPanelCloses", {"FreeAdsButton"}, "rewarded", "utama", "FreeAdsPanel", 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Menu, BackInTheExitPanelCancelsAndAThirdBackOpensItAgain) {
+  menu.launch();
+  menu.back(2);
+  menu.back(4);
+  EXPECT_EQ(state(), "utama");
+  EXPECT_EQ(menu.traced("log Berhasil Cancel"),
+            std::vector<std::string>{"4.000 log Berhasil Cancel"});
+  menu.runTo(5.6);  // gone 1.6 s after the press
+  EXPECT_NEAR(scaleX("ExitPlane"), 0, kNear);
+  menu.back(6);
+  EXPECT_EQ(state(), "exit");
+  menu.runTo(7);
+  EXPECT_NEAR(scaleX("ExitPlane"), 1, kNear);
+  EXPECT_TRUE(interactable("Button_Exit"));
+}
+
+TEST_F(Menu, TwoQuickBacksInTheLearningSubmenuCloseItThenOpenTheExitPanel) {
+  menu.launch();
+  menu.tap(2, "Button_Belajar");
+  menu.back(9);
+  EXPECT_EQ(state(), "utama");
+  menu.back(9.5);  // the closing timeline still runs
+  EXPECT_EQ(state(), "exit");
+  menu.runTo(10.5);
+  EXPECT_NEAR(scaleX("ExitPlane"), 1, kNear);
+  menu.runTo(13.5);  // the closing goes on to its end beside the panel
+  for (const std::string& b : kMainButtons) EXPECT_NEAR(scaleX(b), 1, kNear) << b;
+}
+
+TEST_F(Menu, BackAfterATopicChoiceClosesTheSubmenuYetTheSceneStillLeaves) {
+  menu.launch();
+  menu.tap(2, "Button_Belajar");
+  menu.tap(9, "Belajar2Btn");
+  menu.back(10);
+  EXPECT_EQ(state(), "utama");
+  EXPECT_TRUE(interactable("Button_Belajar"));
+  menu.runTo(13);
+  EXPECT_THAT(menu.traced("scene 1"), ElementsAre("13.000 scene 1 CodeController"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Which buttons can be tapped
+
+// After each step the flags of every switched button must be as the model says: the steps'
+// own changes only, every other button keeping its flag.
+TEST_F(Menu, EachActionSwitchesExactlyItsButtons) {
+  const std::vector<std::string> buttons{
+      "Button_Belajar",  "Button_Bermain", "Belajar1Btn",          "Belajar2Btn",
+      "Belajar3Btn",     "Belajar4Btn",    "Button_BackBelajar",   "Bermain1Btn",
+      "Bermain2Btn",     "Bermain3Btn",    "Button_BackBermain",   "story_Btn",
+      "FreeAdsButton",   "storyYey_Btn",   "storyNey_Btn",         "ConfirmButtonYes",
+      "ConfirmButtonNo", "Button_Exit",    "Button_BackToMainMenu"};
+  std::map<std::string, bool> model;
+  for (const auto& b : buttons) model[b] = true;
+
+  const std::vector<std::string> main{"Button_Belajar", "Button_Bermain", "story_Btn",
+                                      "FreeAdsButton"};
+  const std::vector<std::string> topics{"Belajar1Btn", "Belajar2Btn", "Belajar3Btn", "Belajar4Btn",
+                                        "Button_BackBelajar"};
+  const std::vector<std::string> games{"Bermain1Btn", "Bermain2Btn", "Bermain3Btn",
+                                       "Button_BackBermain"};
+  struct Step {
+    const char* action;  // a node to tap, or "back"
+    std::vector<std::pair<std::vector<std::string>, bool>> changes;
+  };
+  const std::vector<Step> steps{
+      {"Button_Belajar", {{main, false}, {topics, true}}},
+      {"Button_BackBelajar", {{main, true}, {topics, false}}},
+      {"Button_Bermain", {{main, false}, {games, true}}},
+      {"Button_BackBermain", {{main, true}, {games, false}}},
+      {"story_Btn", {{main, false}, {{"storyYey_Btn", "storyNey_Btn"}, true}}},
+      {"storyNey_Btn", {{main, true}, {{"storyYey_Btn", "storyNey_Btn"}, false}}},
+      {"FreeAdsButton", {{main, false}, {{"ConfirmButtonYes", "ConfirmButtonNo"}, true}}},
+      {"ConfirmButtonYes", {{main, true}, {{"ConfirmButtonYes", "ConfirmButtonNo"}, false}}},
+      {"FreeAdsButton", {{main, false}, {{"ConfirmButtonYes", "ConfirmButtonNo"}, true}}},
+      {"ConfirmButtonNo", {{main, true}, {{"ConfirmButtonYes", "ConfirmButtonNo"}, false}}},
+      // The exit panel leaves the main screen's buttons as they are.
+      {"back", {{{"Button_Exit", "Button_BackToMainMenu"}, true}}},
+      {"Button_BackToMainMenu", {{{"Button_Exit", "Button_BackToMainMenu"}, false}}},
+      {"Button_Belajar", {{main, false}, {topics, true}}},
+      {"Belajar3Btn", {{topics, false}}},
+  };
+  menu.launch();
+  double t = 2;
+  for (const Step& s : steps) {
+    if (std::string(s.action) == "back")
+      menu.back(t);
+    else
+      menu.tap(t, s.action);
+    for (const auto& [names, on] : s.changes)
+      for (const auto& n : names) model[n] = on;
+    for (const auto& b : buttons)
+      EXPECT_EQ(interactable(b), model[b]) << b << " after " << s.action << " at " << t;
+    t += 8;
+  }
+}
+
+TEST_F(Menu, ChoosingAGameLocksThePlaySubmenu) {
+  menu.launch();
+  menu.tap(2, "Button_Bermain");
+  menu.tap(9, "Bermain1Btn");
+  for (const char* b : {"Bermain1Btn", "Bermain2Btn", "Bermain3Btn", "Button_BackBermain"})
+    EXPECT_FALSE(interactable(b)) << b;
+  EXPECT_FALSE(interactable("Button_Belajar"));
+}
+
+TEST_F(Menu, SeeStoryLocksTheOfferAndYesOnTheExitPanelLocksItsAnswers) {
+  menu.launch();
+  menu.tap(2, "story_Btn");
+  menu.tap(3.5, "storyYey_Btn");
+  EXPECT_FALSE(interactable("storyYey_Btn"));
+  EXPECT_FALSE(interactable("storyNey_Btn"));
+  EXPECT_FALSE(interactable("Button_Belajar"));  // still locked by the open offer
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices that leave
+
+struct TopicCase {
+  int belajarBefore;  // 0 at a fresh launch, 1 back from the learning scene
+  const char* button;
+  int topic;
+};
+
+class TopicChoice : public Menu, public ::testing::WithParamInterface<TopicCase> {};
+
+TEST_P(TopicChoice, LogsTheOldTopicAndLoadsTheLearningSceneFourSecondsAfterTheTap) {
+  const TopicCase& c = GetParam();
+  G::BELAJAR = c.belajarBefore;
+  menu.launch();
+  double tap = 8;
+  if (c.belajarBefore == 0) menu.tap(2, "Button_Belajar");
+  menu.tap(tap, c.button);
+  EXPECT_EQ(G::BELAJAR, c.topic);
+  EXPECT_EQ(G::BERMAIN, 0);
+  EXPECT_THAT(menu.traced(" log "), ElementsAre("8.000 log " + std::to_string(c.belajarBefore)));
+  // The submenu pops out before the transition starts.
+  menu.runTo(tap + 2.5);
+  EXPECT_NEAR(scaleX("Menu_Belajar"), 0, kNear);
+  menu.runTo(tap + 4);
+  EXPECT_THAT(menu.traced("trigger"), ElementsAre("11.000 trigger transition Start"));
+  EXPECT_THAT(menu.traced("scene 1"), ElementsAre("12.000 scene 1 CodeController"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, TopicChoice,
+                         ::testing::Values(TopicCase{0, "Belajar3Btn", 3},
+                                           TopicCase{1, "Belajar1Btn", 1},
+                                           TopicCase{1, "Belajar4Btn", 4}));
+
+TEST_F(Menu, ChoosingATopicSilencesTheVoicesButNotTheMusic) {
+  menu.launch();
+  menu.tap(2, "Button_Belajar");
+  EXPECT_FALSE(player("Sound_SubJudul").isPlaying());  // it was waiting to start at 5 s
+  EXPECT_TRUE(player("Sound_BGM").isPlaying());
+  EXPECT_THAT(menu.traced("Sound_BGM stop"), IsEmpty());
+}
+
+TEST_F(Menu, AGameChoiceLoadsTheSceneOfItsGameNumberAfterAReturnFromAnotherGame) {
+  G::BERMAIN = 3;  // back from game 3
+  menu.launch();
+  menu.tap(7, "Bermain2Btn");
+  EXPECT_EQ(G::BERMAIN, 2);
+  EXPECT_THAT(menu.traced(" log "), IsEmpty());
+  menu.runTo(11);
+  EXPECT_THAT(menu.traced("scene 3"), ElementsAre("11.000 scene 3 CodeController"));
+}
+
+TEST(MenuWithoutGames, AGameSceneMissingFromTheListEndsInOneMessageAndTheMenuStaysUsable) {
+  TracedGame menu(/*standIns=*/false);
+  menu.launch();
+  menu.tap(2, "Button_Bermain");
+  menu.tap(9, "Bermain1Btn");
+  ::testing::internal::CaptureStderr();
+  menu.runTo(14.5);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no scene number 2"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  auto& controller = static_cast<MainMenu&>(*menu.scene().controller);
+  // The transition clears again, and Back still closes the submenu.
+  EXPECT_NEAR(menu.node("transition").alpha, 0, kNear);
+  menu.back(15);
+  EXPECT_EQ(controller.gameState, "utama");
+  menu.runTo(19.5);
+  EXPECT_NEAR(menu.node("Button_Bermain").scale.x, 1, kNear);
+  EXPECT_TRUE(menu.node("Button_Bermain").button->interactable);
+}
+
+TEST_F(Menu, SeeStoryClearsBothFlagsAndLoadsTheStoryOneAndAHalfSecondsAfterTheTap) {
+  G::BERMAIN = 1;
+  menu.launch();
+  menu.tap(6.5, "Button_BackBermain");
+  menu.tap(12, "story_Btn");
+  menu.tap(13.5, "storyYey_Btn");
+  EXPECT_EQ(G::BELAJAR, 0);
+  EXPECT_EQ(G::BERMAIN, 0);
+  EXPECT_EQ(state(), "story");
+  // Back in those 1.5 s closes the offer and unlocks the main screen; the story still loads.
+  menu.back(14);
+  EXPECT_EQ(state(), "utama");
+  EXPECT_TRUE(interactable("Button_Belajar"));
+  menu.runTo(15);
+  EXPECT_THAT(menu.traced("scene Story"), ElementsAre("15.000 scene Story CodeController"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music
+
+TEST_F(Menu, TheMusicButtonSwitchesTheMusicAndItsPicture) {
+  menu.launch();
+  EXPECT_EQ(picture("Button_BGM"), "pictures/menu/musik_nyala.svg");
+  menu.tap(2, "Button_BGM");
+  EXPECT_FALSE(G::BGM);
+  EXPECT_EQ(picture("Button_BGM"), "pictures/menu/musik_mati.svg");
+  EXPECT_FALSE(player("Sound_BGM").isPlaying());
+  menu.tap(3, "Button_BGM");
+  EXPECT_TRUE(G::BGM);
+  EXPECT_EQ(picture("Button_BGM"), "pictures/menu/musik_nyala.svg");
+  EXPECT_THAT(menu.traced("Sound_BGM"),
+              ElementsAre("0.000 sound Sound_BGM play", "2.000 sound Sound_BGM stop",
+                          "3.000 sound Sound_BGM play"));
+  EXPECT_EQ(state(), "utama");
+}
+
+TEST_F(Menu, WithTheMusicOffTheMenuStartsSilentAndShowsItOff) {
+  G::BGM = false;
+  G::BELAJAR = 1;
+  menu.launch();
+  EXPECT_EQ(picture("Button_BGM"), "pictures/menu/musik_mati.svg");
+  EXPECT_THAT(menu.traced("Sound_BGM"), ElementsAre("0.000 sound Sound_BGM stop"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pop-ups
+
+TEST_F(Menu, ThePopUpsSwellInAndOut) {
+  menu.launch();
+  menu.tap(2, "story_Btn");
+  menu.runTo(2.5);
+  EXPECT_NEAR(scaleX("popup_Story"), 1.1f, kNear);
+  menu.runTo(3);
+  EXPECT_NEAR(scaleX("popup_Story"), 1, kNear);
+  menu.tap(4, "storyNey_Btn");
+  menu.runTo(5);
+  expectScale(scale("popup_Story"), {0, 0, 1}, "closed offer");
+
+  menu.tap(6, "FreeAdsButton");
+  menu.runTo(6.5);
+  EXPECT_NEAR(scaleX("FreeAdsPanel"), 1.3f, kNear);
+  menu.runTo(7);
+  EXPECT_NEAR(scaleX("FreeAdsPanel"), 1.2f, kNear);  // the open panel rests at 1.2
+  EXPECT_EQ(state(), "rewarded");
+  menu.tap(8, "ConfirmButtonYes");
+  EXPECT_EQ(state(), "utama");
+  menu.runTo(9);
+  expectScale(scale("FreeAdsPanel"), {0, 0, 1}, "closed panel");
+  EXPECT_THAT(menu.traced(" log "), IsEmpty());
+}
+
+TEST_F(Menu, ThePopUpButtonsPulse) {
+  menu.launch();
+  menu.tap(2, "story_Btn");
+  menu.runTo(2.2);
+  EXPECT_NEAR(scaleX("story_Btn"), 0.7f, kNear);
+  menu.runTo(2.4);
+  EXPECT_NEAR(scaleX("story_Btn"), 1, kNear);
+  menu.back(3);  // the exit panel opens on the main screen only: here Back closes the offer
+  menu.back(5);
+  menu.tap(6, "Button_BackToMainMenu");
+  menu.runTo(6.3);
+  EXPECT_NEAR(scaleX("Button_BackToMainMenu"), 0.8f, kNear);
+}
+
+TEST_F(Menu, YesOnTheExitPanelQuitsASecondLaterEvenIfBackCancelsMeanwhile) {
+  menu.launch();
+  menu.back(2);
+  menu.tap(3.5, "Button_Exit");
+  EXPECT_EQ(state(), "exit");
+  EXPECT_THAT(menu.traced(" log "), ElementsAre("3.500 log Berhasil Quit"));
+  menu.back(4);
+  EXPECT_EQ(state(), "utama");
+  menu.runTo(6);
+  EXPECT_THAT(menu.traced(" log "),
+              ElementsAre("3.500 log Berhasil Quit", "4.000 log Berhasil Cancel"));
+  EXPECT_THAT(menu.traced("quit"), ElementsAre("4.500 quit"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timelines
+
+TEST_F(Menu, LearningOpeningEmptiesTheMainScreenAndSettlesTheLastTopicAtSixSeconds) {
+  menu.launch();
+  menu.tap(2, "Button_Belajar");
+  EXPECT_FALSE(storyHighlight().enabled());
+  menu.runTo(2.3);
+  EXPECT_NEAR(scaleX("Button_Belajar"), 0.8f, kNear);  // the press pulse
+  menu.runTo(2.6);
+  EXPECT_NEAR(scaleX("Button_Belajar"), 1, kNear);
+  menu.runTo(3.5);
+  EXPECT_NEAR(localY("Text_Menu_Title"), 180, kNear);
+  menu.runTo(4.5);
+  for (const std::string& b : kMainButtons) expectScale(scale(b), {0, 0, 0}, b);
+  EXPECT_NEAR(localY("Text_Menu_Title"), 550, kNear);
+  menu.runTo(5.5);
+  EXPECT_NEAR(localY("Button_BackBelajar"), 250, kNear);
+  menu.runTo(6);
+  EXPECT_NEAR(localY("Text_Belajar_Title"), 250, kNear);
+  EXPECT_NEAR(scaleX("Button_Pilihan_Belajar[0]"), 1.2f, kNear);
+  menu.runTo(7.5);
+  EXPECT_NEAR(scaleX("Button_Pilihan_Belajar[3]"), 1.2f, kNear);
+  menu.runTo(7.9);
+  EXPECT_GT(scaleX("Button_Pilihan_Belajar[3]"), 1.001f);
+  menu.runTo(8);
+  for (int i = 0; i < 4; ++i)
+    expectScale(scale("Button_Pilihan_Belajar[" + std::to_string(i) + "]"), {1, 1, 1}, "topic");
+  EXPECT_THAT(menu.traced("sound Sound_Belajar play"), IsEmpty());  // no voice
+}
+
+TEST_F(Menu, PlayOpeningSettlingRowsDecideWhileTheSwellingStillRuns) {
+  menu.launch();
+  menu.tap(2, "Button_Bermain");
+  menu.runTo(5.5);  // game button 1 has swollen from 0 for half its row; it settles from here
+  EXPECT_NEAR(scaleX("Button_Pilihan_Bermain[0]"), 0.9f, kNear);
+  menu.runTo(5.75);
+  // The swelling alone would be past 1.1 by now; the settling row, made later, decides.
+  EXPECT_NEAR(scaleX("Button_Pilihan_Bermain[0]"), 0.975f, kNear);
+  menu.runTo(6);
+  EXPECT_NEAR(scaleX("Button_Pilihan_Bermain[0]"), 1, kNear);  // both end together, at 1
+  EXPECT_NEAR(localY("Button_BackBermain"), 500, kNear);       // it moves at 4 s, not 3 s
+  menu.runTo(6.5);
+  EXPECT_NEAR(localY("Button_BackBermain"), 250, kNear);
+  menu.runTo(7);
+  for (int i = 0; i < 3; ++i)
+    expectScale(scale("Button_Pilihan_Bermain[" + std::to_string(i) + "]"), {1, 1, 1}, "game");
+}
+
+struct ClosingCase {
+  const char* name;
+  const char* open;
+  const char* back;  // the back button, or "back" for the Back key
+  const char* title;
+  const char* lastButton;
+  double lastGone;  // after the tap
+};
+
+class Closing : public Menu, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(Closing, SettlesTheMainScreenFourAndAHalfSecondsAfterTheTap) {
+  const ClosingCase& c = GetParam();
+  menu.launch();
+  menu.tap(2, c.open);
+  const double t = 10;
+  if (std::string(c.back) == "back") {
+    menu.back(t);
+  } else {
+    menu.tap(t, c.back);
+  }
+  const std::string backButton =
+      std::string(c.open) == "Button_Belajar" ? "Button_BackBelajar" : "Button_BackBermain";
+  menu.runTo(t + 0.3);  // the back-button pulse dips to 1 and comes back to 1.2
+  EXPECT_NEAR(scaleX(backButton), 1, kNear);
+  menu.runTo(t + 0.6);
+  EXPECT_NEAR(scaleX(backButton), 1.2f, kNear);
+  menu.runTo(t + 2);
+  EXPECT_NEAR(localY(c.title), 500, kNear);
+  EXPECT_NEAR(localY(backButton), 500, kNear);
+  menu.runTo(t + c.lastGone - 0.01);
+  EXPECT_GT(scaleX(c.lastButton), 0.0001f);
+  menu.runTo(t + c.lastGone);
+  expectScale(scale(c.lastButton), {0, 0, 1}, c.lastButton);
+  menu.runTo(t + 4.49);
+  EXPECT_FALSE(storyHighlight().enabled());
+  menu.runTo(t + 4.5);
+  for (const std::string& b : kMainButtons) expectScale(scale(b), {1, 1, 1}, b);
+  EXPECT_NEAR(localY("Text_Menu_Title"), 170, kNear);
+  EXPECT_TRUE(storyHighlight().enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, Closing,
+    ::testing::Values(ClosingCase{"LearningByItsButton", "Button_Belajar", "Button_BackBelajar",
+                                  "Text_Belajar_Title", "Button_Pilihan_Belajar[3]", 4},
+                      ClosingCase{"LearningByBack", "Button_Belajar", "back", "Text_Belajar_Title",
+                                  "Button_Pilihan_Belajar[3]", 4},
+                      ClosingCase{"PlayByItsButton", "Button_Bermain", "Button_BackBermain",
+                                  "Text_Bermain_Title", "Button_Pilihan_Bermain[2]", 3.5},
+                      ClosingCase{"PlayByBack", "Button_Bermain", "back", "Text_Bermain_Title",
+                                  "Button_Pilihan_Bermain[2]", 3.5}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Menu, IdleLoopsStartEveryPassFromTheirFirstPassValues) {
+  menu.launch();
+  // The start step is at 1 s: the title pulses from its scale then (1), the buttons rock from
+  // 2.5 s.
+  menu.runTo(4);
+  EXPECT_NEAR(scaleX("Text_Menu_Title"), 0.8f, kNear);
+  menu.runTo(6.99);
+  EXPECT_GT(scaleX("Text_Menu_Title"), 1.19f);
+  menu.runTo(7.01);
+  EXPECT_LT(scaleX("Text_Menu_Title"), 1.0f);  // jumped back to 1, shrinking again
+  menu.runTo(10);
+  EXPECT_NEAR(scaleX("Text_Menu_Title"), 0.8f, kNear);
+}
+
+TEST_F(Menu, TheTwoMainButtonsRockFromOneAndAHalfSecondsAfterTheStartStep) {
+  menu.launch();
+  const std::vector<std::pair<double, float>> rocking{{2.5, 0},  {3.5, 30},  {4.5, -30}, {5.5, 0},
+                                                      {6.5, 30}, {7.5, -30}, {8.5, 0}};
+  for (const auto& [t, angle] : rocking) {
+    menu.runTo(t);
+    EXPECT_NEAR(rotation("Button_Belajar"), angle, 1e-3) << t;
+    EXPECT_NEAR(rotation("Button_Bermain"), angle, 1e-3) << t;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExitBtn, the quit confirmation any scene can carry
+
+class ExitComponent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("budaya-exitbtn-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::copy(BUDAYA_FIXTURES_DIR "/assets", dir_,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir_ / "scenes" / "scenes.json") << R"({"scenes": ["keluar.json"]})";
+    std::ofstream(dir_ / "scenes" / "keluar.json") << R"({
+      "nodes": [
+        {"name": "ExitPlane", "scale": [0, 0, 1], "size": [1000, 620], "children": [
+          {"name": "Button_Exit", "pos": [-200, -185], "size": [300, 140],
+           "button": {"onClick": "ExitBtn.YesBtn"}},
+          {"name": "Button_BackToMainMenu", "pos": [200, -185], "size": [300, 140],
+           "button": {"onClick": "ExitBtn.NoBtn"}}]}
+      ],
+      "controller": {"class": "FixtureGuard", "fields": {"Panel": "ExitPlane"}},
+      "components": [{"class": "ExitBtn", "fields": {
+        "ExitPlane": "ExitPlane", "Btn_Exit": "Button_Exit", "Button_Exit": "Button_Exit",
+        "Btn_BackToMainMenu": "Button_BackToMainMenu",
+        "Button_BackToMainMenu": "Button_BackToMainMenu"}}]
+    })";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ExitComponent, EveryBackReplaysTheOpeningAndUnlocksTheAnswers) {
+  TracedGame game(dir_ / "scenes");
+  game.launch();
+  Node& panel = game.node("ExitPlane");
+  Node& yes = game.node("Button_Exit");
+  Node& no = game.node("Button_BackToMainMenu");
+  game.back(1);
+  game.runTo(1.5);
+  EXPECT_NEAR(panel.scale.x, 1.2f, kNear);
+  game.runTo(2);
+  EXPECT_NEAR(panel.scale.x, 1, kNear);
+  game.tap(3, "Button_BackToMainMenu");
+  EXPECT_FALSE(yes.button->interactable);
+  EXPECT_FALSE(no.button->interactable);
+  EXPECT_THAT(game.traced("log Berhasil"), ElementsAre("3.000 log Berhasil Cancel"));
+  game.runTo(4.6);
+  EXPECT_NEAR(panel.scale.x, 0, kNear);
+  // A press while it is open (or after an answer) opens it again, from where it is.
+  game.back(5);
+  game.back(5.5);
+  EXPECT_TRUE(yes.button->interactable);
+  EXPECT_TRUE(no.button->interactable);
+  game.runTo(6.5);
+  EXPECT_NEAR(panel.scale.x, 1, kNear);
+  game.tap(7, "Button_Exit");
+  EXPECT_FALSE(no.button->interactable);
+  game.back(7.5);  // the panel opens again, and the quit still comes
+  EXPECT_TRUE(no.button->interactable);
+  game.runTo(9);
+  EXPECT_THAT(game.traced("log Berhasil Quit"), ElementsAre("7.000 log Berhasil Quit"));
+  EXPECT_THAT(game.traced("quit"), ElementsAre("8.000 quit"));
+}
+
+}  // namespace
+}  // namespace budaya

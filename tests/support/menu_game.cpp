@@ -1,0 +1,82 @@
+#include "tests/support/menu_game.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/lib/controllers.h"
+#include "flags/global_variabel.h"
+#include "tests/fixtures/controller/fixture_controllers.h"
+
+namespace budaya::testkit {
+
+TracedGame::TracedGame(bool standIns) {
+  GlobalVariabel::launch();
+  registerGameControllers(registry_);
+  library_ = std::make_unique<SceneLibrary>(BUDAYA_ASSETS_DIR "/scenes", registry_,
+                                            BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
+  library_->load();
+  if (standIns) source_ = std::make_unique<WithStandIns>(*library_);
+}
+
+TracedGame::TracedGame(const std::filesystem::path& scenes) {
+  GlobalVariabel::launch();
+  registerGameControllers(registry_);
+  registerFixtureControllers(registry_);
+  library_ = std::make_unique<SceneLibrary>(scenes, registry_, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
+  library_->load();
+}
+
+TracedGame::~TracedGame() {
+  game_.reset();  // the scene ends before the library that built it
+  GlobalVariabel::launch();
+}
+
+void TracedGame::launch() {
+  game_ = std::make_unique<HeadlessGame>(source_ ? *source_ : *library_, printer_);
+  printer_.watch(game_->game().clock());
+  game_->launch();
+}
+
+void TracedGame::runTo(double t) {
+  game_->advanceTo(t);
+}
+
+// Runs to the frame before `t`, so that the next frame, the one that takes the input, is at t.
+void TracedGame::into(double t) {
+  game_->advanceTo(t - game_->stepSeconds());
+}
+
+void TracedGame::tap(double t, const std::string& name) {
+  into(t);
+  game_->tap(node(name));
+  game_->step();
+}
+
+void TracedGame::back(double t) {
+  into(t);
+  game_->back();
+  game_->step();
+}
+
+Node& TracedGame::node(const std::string& name) {
+  Node* n = scene().findByName(name);
+  if (!n) throw std::runtime_error("the scene has no node or field " + name);
+  return *n;
+}
+
+std::vector<std::string> TracedGame::trace() const {
+  std::vector<std::string> lines;
+  std::istringstream in(out_.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> TracedGame::traced(const std::string& text) const {
+  std::vector<std::string> found;
+  for (const std::string& line : trace())
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+}  // namespace budaya::testkit

@@ -71,7 +71,7 @@ TEST(GameProgram, AnEmptySceneListIsSaidInOneLine) {
   const Outcome r = runGame({"--scenes", (assets.path() / "scenes").string()});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(lineCount(r.err), 1u) << r.err;
-  EXPECT_NE(r.err.find("lists no scene yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("lists no scene"), std::string::npos) << r.err;
 }
 
 TEST(GameProgram, ABrokenSceneListPrintsTheLoadersMessagesAndShowsNothing) {
@@ -83,7 +83,7 @@ TEST(GameProgram, ABrokenSceneListPrintsTheLoadersMessagesAndShowsNothing) {
       runGame({"--scenes", (assets.path() / "scenes").string()}, {"SDL_VIDEODRIVER=offscreen"});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("hilang.json"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("lists no scene yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("lists no scene"), std::string::npos) << r.err;
 }
 
 TEST(GameProgram, WithoutADisplayItSaysSoInOneLineAndPointsToThePictures) {

@@ -32,8 +32,7 @@ class PrintedLog final : public budaya::GameEvents {
   void log(const std::string& line) override { std::cout << line << std::endl; }
 };
 
-// Whether the scene list is there and names no scene at all, as the game's own list does until
-// its first scene is written.
+// Whether the scene list is there and names no scene at all: there is no scene 0 to open.
 bool listsNoScene(const std::filesystem::path& scenes) {
   std::ifstream in(scenes / "scenes.json");
   const auto list = nlohmann::json::parse(in, nullptr, false);
@@ -52,8 +51,7 @@ int play(const budaya::game::Options& options) {
   } catch (const budaya::SceneError& e) {
     if (listsNoScene(options.scenes)) {
       std::cerr << "budaya: " << options.scenes
-                << "/scenes.json lists no scene yet; the fixture scenes play with --scenes "
-                   "tests/fixtures/assets/scenes\n";
+                << "/scenes.json lists no scene: its first scene is the one the game opens with\n";
       return kBrokenScenes;
     }
     for (const auto& m : e.messages()) std::cerr << m << '\n';

@@ -1,6 +1,6 @@
-// What drawing costs: the busiest scene, with its idle loops running, drawn for 600 frames off
-// screen at 1280x720 with the software renderer, against the floor of a bare loop that only
-// clears and presents the same screen in the same run.
+// What drawing costs: the main menu and a busier stand-in, with its idle loops running, drawn for
+// 600 frames off screen at 1280x720 with the software renderer, against the floor of a bare loop
+// that only clears and presents the same screen in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -44,7 +44,7 @@ void DrawScene(benchmark::State& state, const std::string& assets) {
   budaya::ControllerRegistry registry;
   budaya::registerGameControllers(registry);
   budaya::registerFixtureControllers(registry);
-  budaya::SceneLibrary scenes(assets + "/scenes", registry, BUDAYA_VOICE_DIR);
+  budaya::SceneLibrary scenes(assets + "/scenes", registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
   scenes.load();
   budaya::GlobalVariabel::launch();
   budaya::GameEvents events;
@@ -62,16 +62,22 @@ void DrawScene(benchmark::State& state, const std::string& assets) {
   }
 }
 
+// The game's main menu from its launch: the fade, the entrance that swells the whole screen, then
+// the title pulsing, the buttons rocking and the story button's highlight.
+void MainMenu(benchmark::State& state) {
+  DrawScene(state, BUDAYA_ASSETS_DIR);
+}
 // The busy scene: the pictures, texts and idle loops of a crowded menu.
 void BusyScene(benchmark::State& state) {
   DrawScene(state, std::string(BUDAYA_SOURCE_DIR) + "/bench/fixtures/assets");
 }
-// The first scene of the fixtures, which the window shows until the game has scenes of its own.
+// The first scene of the fixtures: a few still pictures and texts.
 void FixtureScene(benchmark::State& state) {
   DrawScene(state, std::string(BUDAYA_SOURCE_DIR) + "/tests/fixtures/assets");
 }
 
 BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(MainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -84,7 +90,7 @@ int main(int argc, char** argv) {
   if (floor == reporter.seconds.end()) return 1;
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
               floor->second * 1000 / kFrames);
-  for (const char* name : {"BusyScene", "FixtureScene"}) {
+  for (const char* name : {"MainMenu", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
     const double ratio = it->second / floor->second;

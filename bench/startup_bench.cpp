@@ -92,7 +92,8 @@ int main() {
   const struct {
     const char* name;
     const char* scenes;
-  } games[] = {{"busy scene", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes"},
+  } games[] = {{"main menu", BUDAYA_SOURCE_DIR "/assets/scenes"},
+               {"busy scene", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes"},
                {"fixture scene 0", BUDAYA_SOURCE_DIR "/tests/fixtures/assets/scenes"}};
   for (const auto& g : games) {
     const auto game = median({BUDAYA_GAME, "--scenes", g.scenes, "--window", "1280x720", "--frames",

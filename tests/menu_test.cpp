@@ -82,6 +82,7 @@ struct OpeningCase {
   const char* voice;
   double voiceStarts;
   bool hidden;  // the main screen is gone at creation
+  friend void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Openings : public Menu, public ::testing::WithParamInterface<OpeningCase> {};
@@ -218,6 +219,7 @@ struct BackCase {
   const char* after;
   const char* panel;  // the node that Back opens or closes, and its scale 1 s later
   float panelScale;
+  friend void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BackKey : public Menu, public ::testing::WithParamInterface<BackCase> {};
@@ -381,6 +383,9 @@ struct TopicCase {
   int belajarBefore;  // 0 at a fresh launch, 1 back from the learning scene
   const char* button;
   int topic;
+  friend void PrintTo(const TopicCase& c, std::ostream* os) {
+    *os << c.button << " after BELAJAR " << c.belajarBefore;
+  }
 };
 
 class TopicChoice : public Menu, public ::testing::WithParamInterface<TopicCase> {};
@@ -406,7 +411,11 @@ TEST_P(TopicChoice, LogsTheOldTopicAndLoadsTheLearningSceneFourSecondsAfterTheTa
 INSTANTIATE_TEST_SUITE_P(Menu, TopicChoice,
                          ::testing::Values(TopicCase{0, "Belajar3Btn", 3},
                                            TopicCase{1, "Belajar1Btn", 1},
-                                           TopicCase{1, "Belajar4Btn", 4}));
+                                           TopicCase{1, "Belajar4Btn", 4}),
+                         [](const auto& info) {
+                           return std::string(info.param.button) + "AfterTopic" +
+                                  std::to_string(info.param.belajarBefore);
+                         });
 
 TEST_F(Menu, ChoosingATopicSilencesTheVoicesButNotTheMusic) {
   menu.launch();
@@ -601,6 +610,7 @@ struct ClosingCase {
   const char* title;
   const char* lastButton;
   double lastGone;  // after the tap
+  friend void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Closing : public Menu, public ::testing::WithParamInterface<ClosingCase> {};

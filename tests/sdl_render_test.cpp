@@ -377,6 +377,22 @@ TEST_F(RenderTest, AGrowingPictureIsRasterisedAtFewSizes) {
   EXPECT_EQ(renderer.texturesHeld(), 1u);
 }
 
+// What lies wholly off the screen costs nothing: no rasterisation, no texture. Once any of it
+// comes on screen it is drawn.
+TEST_F(RenderTest, APictureOffTheScreenIsNotRasterisedUntilItComesOn) {
+  Node& n = picture(root(), "bunga.svg", {100, 100}, {200, 351, 0});
+  Node& beside = picture(root(), "bunga.svg", {100, 100}, {-51, 150, 0});
+  beside.scale = {-1, 1, 1};  // mirrored, as a background's side copy is
+  frame();
+  EXPECT_EQ(renderer.rasterisations(), 0u);
+  EXPECT_EQ(renderer.texturesHeld(), 0u);
+  n.position.y = 340;  // its lowest 10 rows show
+  const SurfacePtr shot = frame();
+  EXPECT_EQ(renderer.rasterisations(), 1u);
+  EXPECT_GT(inkOf(*shot).count, 0);
+  EXPECT_LE(inkOf(*shot).bottom, 10);
+}
+
 // A new picture is rasterised at exactly its size on screen and copied pixel for pixel, so it
 // matches a direct rasterisation. One that grows is drawn from a step of the ladder, until it
 // has held its new size for a few frames.

@@ -82,12 +82,15 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha)
   if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0 ||
       invisible(alpha, node.image->color))
     return;
+  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
+  // A picture wholly off the screen (a title waiting above it, a background's mirror image
+  // beyond a 16:9 screen's sides) is neither rasterised nor drawn.
+  if (offScreen(world, left, bottom, left + node.size.x, bottom + node.size.y)) return;
   const float pixelWidth = length(world.a, world.b) * std::fabs(node.size.x);
   const float pixelHeight = length(world.c, world.d) * std::fabs(node.size.y);
   const Color tint = node.image->color;
   const PictureTexture texture = pictures_.texture(*picture, pixelWidth, pixelHeight, tint);
   if (!texture.texture) return;
-  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
   // The tint is in the texture already; only its opacity is left to apply.
   drawQuad({texture.texture, texture.width, texture.height, texture.opaque, texture.ink}, world,
            left, bottom, left + node.size.x, bottom + node.size.y, Color{255, 255, 255, tint.a},
@@ -115,6 +118,19 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
   // The texture already has the label's colour; only its opacity is left to apply.
   drawQuad({image.texture, image.width, image.height, false, image.ink}, world, x0, centreY - h / 2,
            x0 + w, centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
+}
+
+bool NodeRenderer::offScreen(const Affine& world, float left, float bottom, float right,
+                             float top) const {
+  float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+  for (Vec2 corner : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{left, top}, Vec2{right, top}}) {
+    const Vec2 p = world.apply(corner);
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return maxX <= 0 || minX >= outputWidth_ || maxY <= 0 || minY >= outputHeight_;
 }
 
 void NodeRenderer::clearOnce() {

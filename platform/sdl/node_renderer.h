@@ -35,6 +35,8 @@ class NodeRenderer final : public Renderer {
     bool opaque;
     SDL_Rect ink;  // the part of the texture that shows
   };
+  // Whether the local rectangle lies wholly outside the screen.
+  bool offScreen(const Affine& world, float left, float bottom, float right, float top) const;
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
                 float top, Color color, float alpha);

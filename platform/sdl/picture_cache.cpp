@@ -84,8 +84,14 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
     // Exactly at its size when it is new (most things first show standing still), when it has
     // held that size a while, or when that texture is there already; else a step of the ladder.
     const bool settled = settle_.settled({&picture, width, height, 0}, frame_);
-    if (!settled && !firstSight && !textures_.contains({&picture, width, height, rgb(tint)}))
-      std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
+    if (!settled && !firstSight && !textures_.contains({&picture, width, height, rgb(tint)})) {
+      // On the move, a texture it already has that is a little larger does: shrinking or
+      // swelling back from an overshoot then rasterises nothing.
+      if (auto larger = largerTexture(picture, width, height, rgb(tint)); larger != textures_.end())
+        std::tie(width, height) = std::pair{std::get<1>(larger->first), std::get<2>(larger->first)};
+      else
+        std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
+    }
   }
   known.latestUse = frame_;
   const Key key{&picture, width, height, rgb(tint)};
@@ -101,6 +107,19 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
   Entry& entry = found->second;
   entry.lastUse = frame_;
   return {entry.texture.get(), entry.width, entry.height, entry.opaque, entry.ink};
+}
+
+// The smallest texture of the picture in this tint that covers the size without being more than
+// twice as large, which a renderer scales down smoothly.
+PictureCache::Textures::iterator PictureCache::largerTexture(const Picture& picture, int width,
+                                                             int height, std::uint32_t tint) {
+  for (auto it = textures_.lower_bound({&picture, width, height, 0});
+       it != textures_.end() && std::get<0>(it->first) == &picture; ++it) {
+    const auto [p, w, h, t] = it->first;
+    if (w > 2 * width) break;
+    if (t == tint && h >= height && h <= 2 * height) return it;
+  }
+  return textures_.end();
 }
 
 PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {

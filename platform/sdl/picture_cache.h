@@ -60,6 +60,7 @@ class PictureCache {
   // address: the asset library keeps one for each file, for the whole run, so the frame's
   // lookups compare no paths.
   using Key = std::tuple<const Picture*, int, int, std::uint32_t>;
+  using Textures = std::map<Key, Entry>;
   // What the cache knows of a picture apart from its textures.
   struct Known {
     bool svg = false;
@@ -70,11 +71,13 @@ class PictureCache {
   // The raster size for a picture at a scale factor: its own proportions, within the limit.
   std::pair<int, int> rasterSize(const Picture& picture, float factor) const;
   Entry load(const Picture& picture, int width, int height, Color tint);
+  Textures::iterator largerTexture(const Picture& picture, int width, int height,
+                                   std::uint32_t tint);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
   int maxTextureSide_;
-  std::map<Key, Entry> textures_;
+  Textures textures_;
   SettleCounter<Key> settle_;
   std::map<const Picture*, Known> known_;
   std::uint64_t frame_ = 1;

@@ -43,15 +43,34 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   Key identity = key;
   std::get<1>(identity) = 0;
   const bool firstSight = seen_.insert(identity).second;
-  if (!settled && !firstSight && !texts_.contains(key))
-    std::get<1>(key) = std::min(
-        kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
+  if (!settled && !firstSight && !texts_.contains(key)) {
+    // On the move, a text it already has that is a little larger does (see largerText).
+    if (auto larger = largerText(key); larger != texts_.end())
+      std::get<1>(key) = std::get<1>(larger->first);
+    else
+      std::get<1>(key) = std::min(
+          kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
+  }
   const int size = std::get<1>(key);
   auto found = texts_.find(key);
   if (found == texts_.end()) found = texts_.emplace(key, render(label, size)).first;
   Entry& e = found->second;
   e.lastUse = frame_;
   return {e.texture.get(), e.width, e.height, e.pixelSize, e.ink};
+}
+
+// The smallest texture of the same text, face, colour and alignment drawn at a size from the one
+// asked for to twice it: a label that shrinks or swells back is then drawn again only rarely.
+TextCache::Texts::iterator TextCache::largerText(const Key& key) {
+  const int size = std::get<1>(key);
+  for (auto it = texts_.lower_bound(key);
+       it != texts_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
+    if (std::get<1>(it->first) > 2 * size) break;
+    if (std::get<2>(it->first) == std::get<2>(key) && std::get<3>(it->first) == std::get<3>(key) &&
+        std::get<4>(it->first) == std::get<4>(key) && it->second.texture)
+      return it;
+  }
+  return texts_.end();
 }
 
 TTF_Font* TextCache::font(bool bold, int pixelSize) {

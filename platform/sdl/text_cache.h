@@ -51,14 +51,16 @@ class TextCache {
   };
   // text, pixel size, bold, colour as 0xRRGGBB, alignment
   using Key = std::tuple<std::string, int, bool, std::uint32_t, int>;
+  using Texts = std::map<Key, Entry>;
 
   TTF_Font* font(bool bold, int pixelSize);
+  Texts::iterator largerText(const Key& key);
   Entry render(const TextLabel& label, int pixelSize);
 
   SDL_Renderer* renderer_;
   std::filesystem::path fonts_;
   std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
-  std::map<Key, Entry> texts_;
+  Texts texts_;
   SettleCounter<Key> settle_;
   std::set<Key> seen_;  // the texts drawn so far, whatever their size (as size 0)
   std::uint64_t frame_ = 1;

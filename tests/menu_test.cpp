@@ -298,7 +298,7 @@ TEST_F(Menu, BackAfterATopicChoiceClosesTheSubmenuYetTheSceneStillLeaves) {
   EXPECT_EQ(state(), "utama");
   EXPECT_TRUE(interactable("Button_Belajar"));
   menu.runTo(13);
-  EXPECT_THAT(menu.traced("scene 1"), ElementsAre("13.000 scene 1 CodeController"));
+  EXPECT_THAT(menu.sceneLoads(), ElementsAre("13.000 scene 1"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,7 +405,7 @@ TEST_P(TopicChoice, LogsTheOldTopicAndLoadsTheLearningSceneFourSecondsAfterTheTa
   EXPECT_NEAR(scaleX("Menu_Belajar"), 0, kNear);
   menu.runTo(tap + 4);
   EXPECT_THAT(menu.traced("trigger"), ElementsAre("11.000 trigger transition Start"));
-  EXPECT_THAT(menu.traced("scene 1"), ElementsAre("12.000 scene 1 CodeController"));
+  EXPECT_THAT(menu.sceneLoads(), ElementsAre("12.000 scene 1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, TopicChoice,
@@ -432,7 +432,7 @@ TEST_F(Menu, AGameChoiceLoadsTheSceneOfItsGameNumberAfterAReturnFromAnotherGame)
   EXPECT_EQ(G::BERMAIN, 2);
   EXPECT_THAT(menu.traced(" log "), IsEmpty());
   menu.runTo(11);
-  EXPECT_THAT(menu.traced("scene 3"), ElementsAre("11.000 scene 3 CodeController"));
+  EXPECT_THAT(menu.sceneLoads(), ElementsAre("11.000 scene 3"));
 }
 
 TEST(MenuWithoutGames, AGameSceneMissingFromTheListEndsInOneMessageAndTheMenuStaysUsable) {
@@ -469,7 +469,7 @@ TEST_F(Menu, SeeStoryClearsBothFlagsAndLoadsTheStoryOneAndAHalfSecondsAfterTheTa
   EXPECT_EQ(state(), "utama");
   EXPECT_TRUE(interactable("Button_Belajar"));
   menu.runTo(15);
-  EXPECT_THAT(menu.traced("scene Story"), ElementsAre("15.000 scene Story CodeController"));
+  EXPECT_THAT(menu.sceneLoads(), ElementsAre("15.000 scene Story"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,4 +79,14 @@ std::vector<std::string> TracedGame::traced(const std::string& text) const {
   return found;
 }
 
+std::vector<std::string> TracedGame::sceneLoads() const {
+  std::vector<std::string> loads;
+  for (const std::string& line : traced(" scene ")) {
+    // "T scene N CONTROLLER": keep the time and the scene
+    const auto third = line.find(' ', line.find(" scene ") + 7);
+    if (line.rfind("0.000 scene", 0) != 0) loads.push_back(line.substr(0, third));
+  }
+  return loads;
+}
+
 }  // namespace budaya::testkit

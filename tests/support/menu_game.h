@@ -14,7 +14,8 @@
 namespace budaya::testkit {
 
 // The game's own scene list, with empty stand-ins for the scenes it does not have yet (the
-// learning scene, the games, the story), so that a load of one of them shows in the trace.
+// learning scene, the games, the story), so that a load of one of them shows in the trace. A
+// scene the list has is the real one.
 class WithStandIns final : public SceneSource {
  public:
   explicit WithStandIns(SceneLibrary& real) : real_(real) {
@@ -64,6 +65,9 @@ class TracedGame {
   std::vector<std::string> trace() const;
   // Trace lines that contain `text`.
   std::vector<std::string> traced(const std::string& text) const;
+  // The scenes loaded after the first, "T scene N" (or "T scene NAME"), whichever controller
+  // they have: a stand-in now, the real scene once it exists.
+  std::vector<std::string> sceneLoads() const;
 
  private:
   void into(double t);

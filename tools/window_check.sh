@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Checks the game in a real X window on a virtual screen: starts Xvfb on a free display, runs
-# budaya on the fixture scenes, and with xdotool presses Escape, drags the fixture's object and
-# clicks its quit button, then shows the game's log lines that prove each reached the scene's
-# controller. It saves a screenshot of the window on the way.
-# Usage: tools/window_check.sh [SCREENSHOT.png]   (default: BUILD/window-check.png)
+# Checks the game in a real X window on a virtual screen: starts Xvfb on a free display, then
+# with xdotool
+#   - on the fixture scenes: presses Escape, drags the fixture's object and clicks its quit
+#     button;
+#   - on the game's own main menu: opens and cancels the exit panel with Escape, opens the
+#     learning submenu, picks a topic, closes the submenu with Escape and quits with "Ya";
+# and shows the game's log lines that prove each reached the scene's controller. It saves a
+# screenshot of each window on the way.
+# Usage: tools/window_check.sh [SCREENSHOT.png]   (default: BUILD/window-check.png; the menu's
+# is the same name with -menu before .png)
 # BUDAYA_BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -11,7 +16,7 @@ cd "$ROOT"
 
 build_dir="${BUDAYA_BUILD_DIR:-build}"
 shot="${1:-$build_dir/window-check.png}"
-scenes=tests/fixtures/assets/scenes
+menu_shot="${shot%.png}-menu.png"
 width=1280 height=720
 
 bash tools/setup.sh
@@ -34,7 +39,7 @@ fail() {
   exit 1
 }
 
-# until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds, for at most SECONDS.
+# until_ok SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds, for at most SECONDS.
 until_ok() {
   local tries=$(($1 * 10))
   shift
@@ -52,62 +57,123 @@ until_ok 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/
 export DISPLAY=":$(head -n1 "$work/display")"
 echo "== Xvfb on $DISPLAY" >&2
 
-# Where the fixture's nodes are on a screen of the window's size, from budaya-sim (y up).
+# where SCENES NAME [T [SCRIPT]]: where a node is at T s (default 0.1), after budaya-sim's
+# script lines SCRIPT, on a screen of the window's size, in window pixels from the top-left.
 where() {
-  printf 'at 0.1 probe %s screen\nat 0.2 end\n' "$1" |
-    "$build_dir/app/budaya-sim" --scenes "$scenes" --size "${width}x${height}" - |
+  printf '%s\nat %s probe %s screen\nat %s end\n' "${4:-}" "${3:-0.1}" "$2" "${3:-0.1}" |
+    "$build_dir/app/budaya-sim" --scenes "$1" --size "${width}x${height}" - |
     awk -v h="$height" '$2 == "probe" { printf "%.0f %.0f\n", $5, h - $6 }'
 }
-read -r benda_x benda_y < <(where Benda)
-read -r keluar_x keluar_y < <(where Tombol_Keluar)
-
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-  "$build_dir/app/budaya" --scenes "$scenes" --window "${width}x${height}" >"$work/out" 2>"$work/err" &
-game_pid=$!
 
 window_id() { xdotool search --onlyvisible --name '^Budaya Nusantara$' 2>/dev/null | head -n1; }
 has_window() { [[ -n "$(window_id)" ]]; }
-until_ok 15 has_window || fail "no window titled \"Budaya Nusantara\" appeared"
-wid="$(window_id)"
-echo "== window $wid: $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')" >&2
 
-# expect LINE: the game logs exactly LINE before long.
+# start SCENES: runs the game in a window on a scene list and waits for its window.
+start() {
+  : >"$work/out"
+  SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+    "$build_dir/app/budaya" --scenes "$1" --window "${width}x${height}" >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  until_ok 15 has_window || fail "no window titled \"Budaya Nusantara\" appeared"
+  wid="$(window_id)"
+  echo "== window $wid: $(xdotool getwindowgeometry "$wid" | tr -s ' \n' ' ')" >&2
+}
+
+# expect LINE [TIMES]: the game logs exactly LINE (TIMES times in all, default 1) before long.
 expect() {
-  until_ok 10 grep -qxF "$1" "$work/out" || fail "the game never logged \"$1\""
+  logged() { [[ "$(grep -cxF "$1" "$work/out")" -ge "$2" ]]; }
+  until_ok 10 logged "$1" "${2:-1}" || fail "the game never logged \"$1\""
   echo "   log: $1"
 }
 
-echo "== Escape"
-xdotool mousemove --window "$wid" $((width / 2)) $((height / 2))
-xdotool key Escape
-expect "kembali 1"
+click() {
+  echo "== click $1 at ($2, $3)"
+  xdotool mousemove --window "$wid" "$2" "$3" click 1
+}
 
-to_x=900 to_y=200
-echo "== drag Benda from ($benda_x, $benda_y) to ($to_x, $to_y) in the window"
-xdotool mousemove --window "$wid" "$benda_x" "$benda_y" mousedown 1
-for step in 1 2 3 4 5; do
-  xdotool mousemove --window "$wid" $((benda_x + (to_x - benda_x) * step / 5)) \
-    $((benda_y + (to_y - benda_y) * step / 5))
-  sleep 0.05
-done
-xdotool mouseup 1
-# The game counts from the bottom-left.
-expect "lepas $to_x $((height - to_y))"
+escape() {
+  echo "== Escape"
+  xdotool key Escape
+}
 
-sleep 0.3  # a few frames, so that the object is drawn where it was let go
-import -window "$wid" "$shot"
-echo "== screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
+# finish: the game quits by itself with status 0; its log is shown.
+finish() {
+  game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
+  until_ok 10 game_ended || fail "the game did not quit"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status -eq 0 ]] || fail "the game exited with status $status"
+  echo "== the game's log:"
+  sed 's/^/   /' "$work/out"
+}
 
-echo "== click Tombol_Keluar at ($keluar_x, $keluar_y)"
-xdotool mousemove --window "$wid" "$keluar_x" "$keluar_y" click 1
-expect "Berhasil Quit"
-game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-until_ok 10 game_ended || fail "the game did not quit"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[[ $status -eq 0 ]] || fail "the game exited with status $status"
+fixture_check() {
+  local scenes=tests/fixtures/assets/scenes
+  read -r benda_x benda_y < <(where "$scenes" Benda)
+  read -r keluar_x keluar_y < <(where "$scenes" Tombol_Keluar)
+  start "$scenes"
 
-echo "== the game's log:"
-sed 's/^/   /' "$work/out"
+  xdotool mousemove --window "$wid" $((width / 2)) $((height / 2))
+  escape
+  expect "kembali 1"
+
+  local to_x=900 to_y=200
+  echo "== drag Benda from ($benda_x, $benda_y) to ($to_x, $to_y) in the window"
+  xdotool mousemove --window "$wid" "$benda_x" "$benda_y" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove --window "$wid" $((benda_x + (to_x - benda_x) * step / 5)) \
+      $((benda_y + (to_y - benda_y) * step / 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  # The game counts from the bottom-left.
+  expect "lepas $to_x $((height - to_y))"
+
+  sleep 0.3  # a few frames, so that the object is drawn where it was let go
+  import -window "$wid" "$shot"
+  echo "== screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
+
+  click Tombol_Keluar "$keluar_x" "$keluar_y"
+  expect "Berhasil Quit"
+  finish
+}
+
+# The menu's timings are its own: it answers from 1 s after it opens, the learning submenu has
+# settled 6 s after its button, a closing 4.5 s after Back.
+menu_check() {
+  local scenes=assets/scenes
+  read -r tidak_x tidak_y < <(where "$scenes" Button_BackToMainMenu 3 "at 1.5 back")
+  read -r ya_x ya_y < <(where "$scenes" Button_Exit 3 "at 1.5 back")
+  read -r belajar_x belajar_y < <(where "$scenes" Button_Belajar 2.5)
+  read -r makanan_x makanan_y < <(where "$scenes" Belajar3Btn 0.1)
+  start "$scenes"
+
+  sleep 2.5
+  escape  # the exit panel
+  sleep 1.2
+  click Tidak "$tidak_x" "$tidak_y"
+  expect "Berhasil Cancel"
+
+  sleep 2
+  click Belajar "$belajar_x" "$belajar_y"
+  sleep 6.5
+  import -window "$wid" "$menu_shot"
+  echo "== screenshot: $menu_shot ($(identify -format '%wx%h' "$menu_shot"))"
+  click "Makanan Khas" "$makanan_x" "$makanan_y"
+  expect "0"  # the topic before this choice
+
+  escape  # closes the submenu; the choice still leaves when its transition is over
+  sleep 5
+  escape  # the exit panel again
+  sleep 1.2
+  click Ya "$ya_x" "$ya_y"
+  expect "Berhasil Quit"
+  finish
+}
+
+echo "=== the fixture scenes"
+fixture_check
+echo "=== the main menu"
+menu_check
 echo "== window check passed"

@@ -418,6 +418,105 @@ TEST_F(RenderTest, APictureThatHoldsStillIsDrawnPixelForPixel) {
   EXPECT_LT(settled, moving);
 }
 
+// Frames enough for a picture waiting unseen to be warmed up: its resting size must hold still
+// for a few frames first.
+constexpr int kWarmUpFrames = SettleCounter<int>::kFrames + 2;
+
+// Every way a picture waits unseen; each is warmed up, one picture a frame after the first, at
+// the size it will have once it shows: a scale of 0 counts as 1.
+TEST_F(RenderTest, APictureWaitingUnseenIsWarmedUpAtItsRestingSize) {
+  const struct {
+    const char* what;
+    void (*hide)(Node& parent, Node& node);
+    int side;  // of the texture: the picture is 50 units, its parent at scale 2
+  } cases[] = {
+      {"scale 0",
+       [](Node&, Node& n) {
+         n.scale = {0, 0, 1};
+       },
+       100},
+      {"scale 0 in x only",
+       [](Node&, Node& n) {
+         n.scale = {0, 1, 1};
+       },
+       100},
+      {"parent at scale 0",
+       [](Node& p, Node&) {
+         p.scale = {0, 0, 1};
+       },
+       50},
+      {"opacity 0", [](Node&, Node& n) { n.alpha = 0; }, 100},
+      {"off the screen", [](Node& p, Node&) { p.position.y = 500; }, 100},
+  };
+  for (const auto& c : cases) {
+    Scene own{services, "code:warm", 0, "warm"};
+    Node& parent = own.root().addChild(std::make_unique<Node>("parent"));
+    parent.position = {200, 150, 0};
+    parent.scale = {2, 2, 1};
+    Node& node = picture(parent, "bunga.svg", {50, 50}, {});
+    c.hide(parent, node);
+    const std::uint64_t before = renderer.rasterisations();
+    renderer.draw(own);
+    EXPECT_EQ(renderer.rasterisations(), before) << c.what << ": nothing shows";
+    for (int i = 0; i < kWarmUpFrames; ++i) renderer.draw(own);
+    EXPECT_EQ(renderer.rasterisations(), before + 1) << c.what;
+    EXPECT_EQ(renderer.textureBytes(), 4u * c.side * c.side) << c.what;
+    EXPECT_EQ(inkOf(*screen.readPixels()).count, 0) << c.what << ": still unseen";
+  }
+}
+
+// A warm-up takes only a frame that has rasterised nothing else, and rasterises one picture.
+TEST_F(RenderTest, WarmUpsWaitForFramesWithTimeToSpare) {
+  for (float x : {60.0f, 200.0f, 340.0f})
+    picture(root(), "bunga.svg", {100, 100}, {x, 150, 0}).scale = {0, 0, 1};
+  Node& counter = label(root(), "0", {100, 50}, {200, 250, 0});
+  std::uint64_t last = renderer.rasterisations();
+  for (int i = 1; i <= 2 * kWarmUpFrames; ++i) {
+    counter.text->text = std::to_string(i);  // a new text to draw every frame
+    renderer.draw(scene);
+    EXPECT_EQ(renderer.rasterisations() - last, 1u) << "counting, frame " << i;
+    last = renderer.rasterisations();
+  }
+  for (int i = 0; i < 3; ++i) {
+    renderer.draw(scene);
+    EXPECT_EQ(renderer.rasterisations() - last, 1u) << "warm-up " << i;
+    last = renderer.rasterisations();
+  }
+  renderer.draw(scene);
+  EXPECT_EQ(renderer.rasterisations(), last) << "all three are warm";
+}
+
+// A pop-up swells from nothing past its size and settles back: once warmed up, it rasterises
+// only small steps on the way (none above half its resting size) and ends pixel for pixel.
+TEST_F(RenderTest, APopUpSwellsIntoItsWarmedUpTexture) {
+  Node& popUp = picture(root(), "bunga.svg", {200, 200}, {200, 150, 0});
+  popUp.scale = {0, 0, 1};
+  for (int i = 0; i < kWarmUpFrames; ++i) renderer.draw(scene);
+  const std::size_t resting = renderer.textureBytes();
+  ASSERT_EQ(resting, 4u * 200 * 200);
+  // Waiting a long while neither frees what it waits for nor rasterises it again.
+  const std::uint64_t warmed = renderer.rasterisations();
+  for (int i = 0; i < 300; ++i) renderer.draw(scene);
+  EXPECT_EQ(renderer.textureBytes(), resting);
+  EXPECT_EQ(renderer.rasterisations(), warmed);
+  const auto swell = [&](float from, float to, int frames) {
+    for (int i = 1; i <= frames; ++i) {
+      const float s = from + (to - from) * i / frames;
+      popUp.scale = {s, s, 1};
+      const std::size_t held = renderer.textureBytes();
+      renderer.draw(scene);
+      EXPECT_LE(renderer.textureBytes(), held + resting / 4) << "at scale " << s;
+    }
+  };
+  const std::uint64_t before = renderer.rasterisations();
+  swell(0, 1.2f, 20);
+  swell(1.2f, 1, 10);
+  EXPECT_LE(renderer.rasterisations() - before, 6u);
+  const SurfacePtr exact = svgAt(kPictures / "bunga.svg", 200, 200);
+  ASSERT_TRUE(exact);
+  EXPECT_LT(meanDifference(*frame(), 100, 50, *exact), 0.05);
+}
+
 // A PNG is loaded once at its own size and drawn scaled, its top-left corner where it belongs.
 TEST_F(RenderTest, APngIsDrawnLikeAnyPicture) {
   Node& n = picture(root(), "sudut.png", {20, 20}, {200, 150, 0});

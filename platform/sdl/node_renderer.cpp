@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/scene.h"
 
@@ -26,6 +27,14 @@ Uint8 opacity(float alpha, Color color) {
   return static_cast<Uint8>(std::lround(std::clamp(alpha * color.a / 255.0f, 0.0f, 1.0f) * 255));
 }
 
+// The node's local transform with a scale of exactly 0 on an axis taken as 1: a pop-up or a
+// button waiting to pop in at scale 0 rests at its full size.
+Affine restingMatrix(const Node& node) {
+  const float sx = node.scale.x == 0 ? 1 : node.scale.x, sy = node.scale.y == 0 ? 1 : node.scale.y;
+  return Affine::translate(node.position.x, node.position.y) * Affine::rotate(node.rotation) *
+         Affine::scale(sx, sy);
+}
+
 // Opacity that rounds to nothing: such a node is not drawn, nor its picture even rasterised (a
 // scene's full-screen fade waits at opacity 0 from its first frame).
 bool invisible(float alpha, Color color) {
@@ -43,12 +52,17 @@ std::size_t NodeRenderer::texturesHeld() const {
   return pictures_.texturesHeld() + texts_.texturesHeld();
 }
 
+std::size_t NodeRenderer::textureBytes() const {
+  return pictures_.textureBytes() + texts_.textureBytes();
+}
+
 std::uint64_t NodeRenderer::rasterisations() const {
   return pictures_.rasterisations() + texts_.rasterisations();
 }
 
 void NodeRenderer::draw(const Scene& scene) {
-  if (scene.serial != sceneSerial_) {
+  const bool firstFrame = scene.serial != sceneSerial_;
+  if (firstFrame) {
     pictures_.clear();
     texts_.clear();
     sceneSerial_ = scene.serial;
@@ -60,35 +74,52 @@ void NodeRenderer::draw(const Scene& scene) {
   // The clear waits for the first quad: a scene that opens with an opaque picture over the whole
   // screen (its background) needs none.
   cleared_ = false;
+  const std::uint64_t rasterisedBefore = rasterisations();
   // The root has no parent: its own transform maps the layout onto the screen.
-  drawNode(scene.root(), Affine{}, 1);
+  drawNode(scene.root(), Affine{}, nullptr, 1);
   clearOnce();
+  // Resting sizes are warmed up one a frame, only in frames that rasterised nothing else, so
+  // that a warm-up adds to a frame at most the cost of one picture drawn at its size.
+  if (!firstFrame && rasterisations() == rasterisedBefore) pictures_.warmUp();
   pictures_.releaseIdle();
   texts_.releaseIdle();
 }
 
 // Depth first, parents before children: later siblings and children land over earlier ones.
-void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix, float parentAlpha) {
+// Inactive subtrees are skipped whole, resting sizes included: what a scene keeps inactive
+// (another page, a panel for later) is rarer to show soon than what waits at scale 0.
+void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix,
+                            const Affine* parentResting, float parentAlpha) {
   if (!node.active) return;
   const Affine world = parentMatrix * node.localMatrix();
+  std::optional<Affine> resting;
+  if (parentResting || node.scale.x == 0 || node.scale.y == 0)
+    resting = (parentResting ? *parentResting : parentMatrix) * restingMatrix(node);
+  const Affine* ownResting = resting ? &*resting : nullptr;
   const float alpha = parentAlpha * node.alpha;
-  if (node.image) drawImage(node, world, alpha);
+  if (node.image) drawImage(node, world, ownResting ? *ownResting : world, alpha);
   if (node.text) drawText(node, world, alpha);
-  for (const auto& child : node.children()) drawNode(*child, world, alpha);
+  for (const auto& child : node.children()) drawNode(*child, world, ownResting, alpha);
 }
 
-void NodeRenderer::drawImage(const Node& node, const Affine& world, float alpha) {
+void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine& resting,
+                             float alpha) {
   const Picture* picture = node.image->picture();
-  if (!picture || collapsed(world) || node.size.x == 0 || node.size.y == 0 ||
-      invisible(alpha, node.image->color))
-    return;
+  if (!picture || node.size.x == 0 || node.size.y == 0) return;
+  const Color tint = node.image->color;
   const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
-  // A picture wholly off the screen (a title waiting above it, a background's mirror image
-  // beyond a 16:9 screen's sides) is neither rasterised nor drawn.
-  if (offScreen(world, left, bottom, left + node.size.x, bottom + node.size.y)) return;
+  // Unseen now (at scale 0, transparent, or wholly off the screen: a title waiting above it, a
+  // background's mirror image beyond a 16:9 screen's sides), a picture is neither rasterised
+  // nor drawn; it is only warmed up at the size it will most likely show at.
+  if (collapsed(world) || invisible(alpha, tint) ||
+      offScreen(world, left, bottom, left + node.size.x, bottom + node.size.y)) {
+    if (!collapsed(resting))
+      pictures_.wantResting(*picture, length(resting.a, resting.b) * std::fabs(node.size.x),
+                            length(resting.c, resting.d) * std::fabs(node.size.y), tint);
+    return;
+  }
   const float pixelWidth = length(world.a, world.b) * std::fabs(node.size.x);
   const float pixelHeight = length(world.c, world.d) * std::fabs(node.size.y);
-  const Color tint = node.image->color;
   const PictureTexture texture = pictures_.texture(*picture, pixelWidth, pixelHeight, tint);
   if (!texture.texture) return;
   // The tint is in the texture already; only its opacity is left to apply.

@@ -23,11 +23,16 @@ class NodeRenderer final : public Renderer {
 
   // Textures held now (pictures and texts) and files or texts rasterised so far.
   std::size_t texturesHeld() const;
+  std::size_t textureBytes() const;  // the memory those textures take
   std::uint64_t rasterisations() const;
 
  private:
-  void drawNode(const Node& node, const Affine& parentMatrix, float parentAlpha);
-  void drawImage(const Node& node, const Affine& world, float alpha);
+  // `parentResting` is the parent's world transform with every scale of exactly 0 taken as 1,
+  // the size a hidden pop-up's pictures will have once it has opened; null where no such scale
+  // lies above, so that it is the parent's world transform itself.
+  void drawNode(const Node& node, const Affine& parentMatrix, const Affine* parentResting,
+                float parentAlpha);
+  void drawImage(const Node& node, const Affine& world, const Affine& resting, float alpha);
   void drawText(const Node& node, const Affine& world, float alpha);
   struct Quad {
     SDL_Texture* texture;

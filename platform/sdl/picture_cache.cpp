@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/size_bucket.h"
@@ -30,6 +31,12 @@ int maxTextureSide(SDL_Renderer* renderer) {
   if (SDL_GetRendererInfo(renderer, &info) != 0) return kFallbackMaxSide;
   const int side = std::min(info.max_texture_width, info.max_texture_height);
   return side > 0 ? side : kFallbackMaxSide;
+}
+
+// The scale factor at which a picture covers that many screen pixels: one for both sides, as
+// the picture keeps its own proportions when rasterised.
+float coverFactor(const Picture& picture, float pixelWidth, float pixelHeight) {
+  return std::max(pixelWidth / picture.width, pixelHeight / picture.height);
 }
 
 std::uint32_t rgb(Color c) {
@@ -71,26 +78,38 @@ std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float facto
           std::max(1, static_cast<int>(std::lround(picture.height * factor)))};
 }
 
+PictureCache::Known& PictureCache::know(const Picture& picture) {
+  auto it = known_.find(&picture);
+  if (it == known_.end()) it = known_.emplace(&picture, Known{isSvg(picture.path)}).first;
+  return it->second;
+}
+
+std::pair<int, int> PictureCache::exactSize(const Picture& picture, float pixelWidth,
+                                            float pixelHeight) const {
+  if (picture.width <= 0 || picture.height <= 0) return {0, 0};
+  return rasterSize(picture, coverFactor(picture, pixelWidth, pixelHeight));
+}
+
 PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, float pixelHeight,
                                      Color tint) {
-  auto [it, firstSight] = known_.try_emplace(&picture, Known{isSvg(picture.path)});
-  Known& known = it->second;
+  Known& known = know(picture);
   if (known.failed) return {};
+  const bool firstSight = !std::exchange(known.drawn, true);
   int width = 0, height = 0;
-  if (known.svg && picture.width > 0 && picture.height > 0) {
-    // One factor for both sides, as the picture keeps its own proportions when rasterised.
-    const float factor = std::max(pixelWidth / picture.width, pixelHeight / picture.height);
-    std::tie(width, height) = rasterSize(picture, factor);
+  if (known.svg) {
+    std::tie(width, height) = exactSize(picture, pixelWidth, pixelHeight);
     // Exactly at its size when it is new (most things first show standing still), when it has
-    // held that size a while, or when that texture is there already; else a step of the ladder.
+    // held that size a while, or when that texture is there already; else one close to it.
     const bool settled = settle_.settled({&picture, width, height, 0}, frame_);
-    if (!settled && !firstSight && !textures_.contains({&picture, width, height, rgb(tint)})) {
-      // On the move, a texture it already has that is a little larger does: shrinking or
-      // swelling back from an overshoot then rasterises nothing.
-      if (auto larger = largerTexture(picture, width, height, rgb(tint)); larger != textures_.end())
-        std::tie(width, height) = std::pair{std::get<1>(larger->first), std::get<2>(larger->first)};
+    if (!settled && !firstSight && width > 0 &&
+        !textures_.contains({&picture, width, height, rgb(tint)})) {
+      // On the move, a texture it already has near that size does: shrinking, swelling back
+      // from an overshoot or growing into a warmed-up resting size then rasterises nothing.
+      if (auto near = nearbyTexture(picture, width, height, rgb(tint)); near != textures_.end())
+        std::tie(width, height) = std::pair{std::get<1>(near->first), std::get<2>(near->first)};
       else
-        std::tie(width, height) = rasterSize(picture, bucketUp(factor, kStepsPerOctave));
+        std::tie(width, height) = rasterSize(
+            picture, bucketUp(coverFactor(picture, pixelWidth, pixelHeight), kStepsPerOctave));
     }
   }
   known.latestUse = frame_;
@@ -109,17 +128,56 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
   return {entry.texture.get(), entry.width, entry.height, entry.opaque, entry.ink};
 }
 
-// The smallest texture of the picture in this tint that covers the size without being more than
-// twice as large, which a renderer scales down smoothly.
-PictureCache::Textures::iterator PictureCache::largerTexture(const Picture& picture, int width,
+void PictureCache::wantResting(const Picture& picture, float pixelWidth, float pixelHeight,
+                               Color tint) {
+  Known& known = know(picture);
+  if (known.failed) return;
+  const auto [width, height] =
+      known.svg ? exactSize(picture, pixelWidth, pixelHeight) : std::pair{0, 0};
+  const Key key{&picture, width, height, rgb(tint)};
+  // A resting size counts as used while something waits for it, so it is not freed before the
+  // pop-up opens; once nothing waits for it, it ages like any other size.
+  known.latestUse = frame_;
+  if (auto found = textures_.find(key); found != textures_.end())
+    found->second.lastUse = frame_;
+  else if (restingSettle_.settled(key, frame_))
+    wanted_.push_back({key, tint, std::int64_t{width} * height});
+}
+
+// Largest first: a small picture costs little even when it must be rasterised mid-animation.
+void PictureCache::warmUp() {
+  const auto largest =
+      std::max_element(wanted_.begin(), wanted_.end(),
+                       [](const Wanted& x, const Wanted& y) { return x.area < y.area; });
+  if (largest == wanted_.end()) return;
+  const auto [picture, width, height, tint] = largest->key;
+  Entry loaded = load(*picture, width, height, largest->tint);
+  if (!loaded.texture) {
+    known_.at(picture).failed = true;
+  } else {
+    loaded.lastUse = frame_;
+    textures_.emplace(largest->key, std::move(loaded));
+  }
+  wanted_.clear();
+}
+
+// On the move, a texture of the picture in this tint from a little smaller than the size to
+// twice it: the smallest that covers the size, which a renderer scales down smoothly, else the
+// largest below it, as a slight upscale does not show on something that moves.
+PictureCache::Textures::iterator PictureCache::nearbyTexture(const Picture& picture, int width,
                                                              int height, std::uint32_t tint) {
-  for (auto it = textures_.lower_bound({&picture, width, height, 0});
+  // From 4/5 of the size, rounded up.
+  const int minWidth = (4 * width + 4) / 5, minHeight = (4 * height + 4) / 5;
+  auto below = textures_.end();
+  for (auto it = textures_.lower_bound({&picture, minWidth, 0, 0});
        it != textures_.end() && std::get<0>(it->first) == &picture; ++it) {
     const auto [p, w, h, t] = it->first;
     if (w > 2 * width) break;
-    if (t == tint && h >= height && h <= 2 * height) return it;
+    if (t != tint || h < minHeight || h > 2 * height) continue;
+    if (w >= width && h >= height) return it;
+    below = it;
   }
-  return textures_.end();
+  return below;
 }
 
 PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {
@@ -160,13 +218,23 @@ void PictureCache::releaseIdle() {
            known_.at(std::get<0>(key)).latestUse > entry.lastUse;
   });
   settle_.endFrame(frame_);
+  restingSettle_.endFrame(frame_);
+  wanted_.clear();
   ++frame_;
+}
+
+std::size_t PictureCache::textureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, entry] : textures_) bytes += std::size_t{4} * entry.width * entry.height;
+  return bytes;
 }
 
 void PictureCache::clear() {
   textures_.clear();
   settle_.clear();
+  restingSettle_.clear();
   known_.clear();
+  wanted_.clear();
 }
 
 }  // namespace budaya::sdl

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/node.h"
@@ -24,10 +25,12 @@ struct PictureTexture {
 
 // Textures of a scene's pictures. An SVG is rasterised at the size it covers on screen, so it
 // stays sharp however far it is scaled up: while that size keeps changing (a tween, an endless
-// pulse) at a step of a geometric ladder above it, drawn slightly scaled down, so that it is not
-// rasterised every frame; once the size has held still for a few frames, at exactly that size,
-// so that it is copied pixel for pixel, the fastest way a renderer draws. A PNG is loaded once.
-// A file that cannot be read is reported once on stderr and never tried again.
+// pulse) it is drawn from a texture it has near that size, else from a step of a geometric
+// ladder above it, so that it is not rasterised every frame; once the size has held still for a
+// few frames, at exactly that size, so that it is copied pixel for pixel, the fastest way a
+// renderer draws. Pictures waiting unseen are rasterised ahead, at the size they will rest at,
+// in frames that have time to spare. A PNG is loaded once. A file that cannot be read is
+// reported once on stderr and never tried again.
 class PictureCache {
  public:
   PictureCache(SDL_Renderer* renderer, std::filesystem::path assets);
@@ -38,6 +41,16 @@ class PictureCache {
   PictureTexture texture(const Picture& picture, float pixelWidth, float pixelHeight,
                          Color tint = {});
 
+  // A picture that is not drawn this frame (at scale 0, transparent or off the screen: a pop-up
+  // waiting to open) will most likely show at its resting size, about `pixelWidth` x
+  // `pixelHeight`. Keeps its texture of that size, or, once that size has held still a few
+  // frames (not while its parents still move), puts it on the list to warm up, so that the
+  // picture swells into a texture it already has instead of rasterising on the way.
+  void wantResting(const Picture& picture, float pixelWidth, float pixelHeight, Color tint = {});
+  // Rasterises one picture of this frame's list, the largest: the one that would cost most in
+  // the middle of an animation. Meant for a frame that has rasterised nothing else.
+  void warmUp();
+
   // Frees the sizes of a picture that were not drawn for a while, keeping its latest one, so
   // that a node that grew through many sizes does not keep them all.
   void releaseIdle();
@@ -45,6 +58,8 @@ class PictureCache {
   void clear();
 
   std::size_t texturesHeld() const { return textures_.size(); }
+  // Memory the textures take, at four bytes a pixel.
+  std::size_t textureBytes() const;
   // Files loaded and SVG rasterisations done since the cache was made.
   std::uint64_t rasterisations() const { return rasterisations_; }
 
@@ -65,13 +80,24 @@ class PictureCache {
   struct Known {
     bool svg = false;
     bool failed = false;          // its file cannot be shown: not tried again
-    std::uint64_t latestUse = 0;  // the frame it was last drawn in
+    bool drawn = false;           // drawn at least once, not only warmed up
+    std::uint64_t latestUse = 0;  // the frame it was last drawn or waited for in
+  };
+  // A picture to rasterise ahead of need, and the pixels it covers.
+  struct Wanted {
+    Key key;
+    Color tint;
+    std::int64_t area;
   };
 
+  Known& know(const Picture& picture);
   // The raster size for a picture at a scale factor: its own proportions, within the limit.
   std::pair<int, int> rasterSize(const Picture& picture, float factor) const;
+  // The raster size of a picture covering that many screen pixels exactly (0, 0 when the picture
+  // states no size: its file's own size).
+  std::pair<int, int> exactSize(const Picture& picture, float pixelWidth, float pixelHeight) const;
   Entry load(const Picture& picture, int width, int height, Color tint);
-  Textures::iterator largerTexture(const Picture& picture, int width, int height,
+  Textures::iterator nearbyTexture(const Picture& picture, int width, int height,
                                    std::uint32_t tint);
 
   SDL_Renderer* renderer_;
@@ -79,7 +105,9 @@ class PictureCache {
   int maxTextureSide_;
   Textures textures_;
   SettleCounter<Key> settle_;
+  SettleCounter<Key> restingSettle_;  // a resting size is warmed up once it holds still
   std::map<const Picture*, Known> known_;
+  std::vector<Wanted> wanted_;  // this frame's pictures to warm up
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
 };

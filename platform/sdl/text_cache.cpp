@@ -44,9 +44,9 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   std::get<1>(identity) = 0;
   const bool firstSight = seen_.insert(identity).second;
   if (!settled && !firstSight && !texts_.contains(key)) {
-    // On the move, a text it already has that is a little larger does (see largerText).
-    if (auto larger = largerText(key); larger != texts_.end())
-      std::get<1>(key) = std::get<1>(larger->first);
+    // On the move, a text it already has near that size does (see nearbyText).
+    if (auto near = nearbyText(key); near != texts_.end())
+      std::get<1>(key) = std::get<1>(near->first);
     else
       std::get<1>(key) = std::min(
           kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
@@ -59,18 +59,26 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   return {e.texture.get(), e.width, e.height, e.pixelSize, e.ink};
 }
 
-// The smallest texture of the same text, face, colour and alignment drawn at a size from the one
-// asked for to twice it: a label that shrinks or swells back is then drawn again only rarely.
-TextCache::Texts::iterator TextCache::largerText(const Key& key) {
+// A texture of the same text, face, colour and alignment drawn at a size from a little below the
+// one asked for to twice it: the smallest from that size up, else the largest below it, as a
+// slight upscale does not show on a label that moves. A label that shrinks, swells back or grows
+// into a size it has had is then drawn again only rarely.
+TextCache::Texts::iterator TextCache::nearbyText(const Key& key) {
   const int size = std::get<1>(key);
-  for (auto it = texts_.lower_bound(key);
+  Key from = key;
+  std::get<1>(from) = (4 * size + 4) / 5;  // 4/5 of it, rounded up
+  auto below = texts_.end();
+  for (auto it = texts_.lower_bound(from);
        it != texts_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
-    if (std::get<1>(it->first) > 2 * size) break;
-    if (std::get<2>(it->first) == std::get<2>(key) && std::get<3>(it->first) == std::get<3>(key) &&
-        std::get<4>(it->first) == std::get<4>(key) && it->second.texture)
-      return it;
+    const int found = std::get<1>(it->first);
+    if (found > 2 * size) break;
+    if (std::get<2>(it->first) != std::get<2>(key) || std::get<3>(it->first) != std::get<3>(key) ||
+        std::get<4>(it->first) != std::get<4>(key) || !it->second.texture)
+      continue;
+    if (found >= size) return it;
+    below = it;
   }
-  return texts_.end();
+  return below;
 }
 
 TTF_Font* TextCache::font(bool bold, int pixelSize) {
@@ -111,6 +119,12 @@ void TextCache::releaseIdle() {
 std::size_t TextCache::texturesHeld() const {
   return std::count_if(texts_.begin(), texts_.end(),
                        [](const auto& item) { return item.second.texture != nullptr; });
+}
+
+std::size_t TextCache::textureBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, entry] : texts_) bytes += std::size_t{4} * entry.width * entry.height;
+  return bytes;
 }
 
 void TextCache::clear() {

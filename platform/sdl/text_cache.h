@@ -23,10 +23,10 @@ struct TextImage {
 };
 
 // Textures of a scene's texts, drawn at the size they cover on screen so that they are crisp at
-// any resolution. While that size keeps changing it is rounded up to a step of a fine geometric
-// ladder, so a label that grows smoothly is drawn again only now and then; once it has held
-// still for a few frames, the text is drawn at exactly that size. Fonts are opened once per
-// face and size.
+// any resolution. While that size keeps changing it is drawn from a texture it has near that
+// size, else rounded up to a step of a fine geometric ladder, so a label that grows smoothly is
+// drawn again only now and then; once it has held still for a few frames, the text is drawn at
+// exactly that size. Fonts are opened once per face and size.
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, std::filesystem::path fonts);
@@ -40,6 +40,7 @@ class TextCache {
   void clear();
 
   std::size_t texturesHeld() const;
+  std::size_t textureBytes() const;  // at four bytes a pixel
   std::uint64_t rasterisations() const { return rasterisations_; }
 
  private:
@@ -54,7 +55,7 @@ class TextCache {
   using Texts = std::map<Key, Entry>;
 
   TTF_Font* font(bool bold, int pixelSize);
-  Texts::iterator largerText(const Key& key);
+  Texts::iterator nearbyText(const Key& key);
   Entry render(const TextLabel& label, int pixelSize);
 
   SDL_Renderer* renderer_;

@@ -137,7 +137,6 @@ void PictureCache::wantResting(const Picture& picture, float pixelWidth, float p
   const Key key{&picture, width, height, rgb(tint)};
   // A resting size counts as used while something waits for it, so it is not freed before the
   // pop-up opens; once nothing waits for it, it ages like any other size.
-  known.latestUse = frame_;
   if (auto found = textures_.find(key); found != textures_.end())
     found->second.lastUse = frame_;
   else if (restingSettle_.settled(key, frame_))

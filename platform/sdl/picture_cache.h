@@ -81,7 +81,7 @@ class PictureCache {
     bool svg = false;
     bool failed = false;          // its file cannot be shown: not tried again
     bool drawn = false;           // drawn at least once, not only warmed up
-    std::uint64_t latestUse = 0;  // the frame it was last drawn or waited for in
+    std::uint64_t latestUse = 0;  // the frame it was last drawn in
   };
   // A picture to rasterise ahead of need, and the pixels it covers.
   struct Wanted {

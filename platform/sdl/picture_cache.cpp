@@ -165,8 +165,9 @@ void PictureCache::warmUp() {
 // largest below it, as a slight upscale does not show on something that moves.
 PictureCache::Textures::iterator PictureCache::nearbyTexture(const Picture& picture, int width,
                                                              int height, std::uint32_t tint) {
-  // From 4/5 of the size, rounded up.
-  const int minWidth = (4 * width + 4) / 5, minHeight = (4 * height + 4) / 5;
+  // From 3/4 of the size, rounded up: a pop-up that overshoots its resting size by a third (the
+  // free-ads panel swells to 1.3 from a texture warmed at 1) needs nothing new on the way.
+  const int minWidth = (3 * width + 3) / 4, minHeight = (3 * height + 3) / 4;
   auto below = textures_.end();
   for (auto it = textures_.lower_bound({&picture, minWidth, 0, 0});
        it != textures_.end() && std::get<0>(it->first) == &picture; ++it) {

@@ -261,6 +261,19 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"FreeAdsPanelCloses", {"FreeAdsButton"}, "rewarded", "utama", "FreeAdsPanel", 0}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(Menu, BackClosesAReopenedSubmenuAndTheMainScreenReturns) {
+  G::BERMAIN = 1;
+  menu.launch();
+  menu.back(6);
+  EXPECT_EQ(state(), "utama");
+  menu.runTo(10.5);
+  for (const std::string& b : kMainButtons) expectScale(scale(b), {1, 1, 1}, b);
+  EXPECT_NEAR(localY("Text_Menu_Title"), 170, kNear);
+  EXPECT_NEAR(scaleX("Button_Pilihan_Bermain[0]"), 0, kNear);
+  EXPECT_TRUE(storyHighlight().enabled());
+  EXPECT_TRUE(interactable("Button_Belajar"));
+}
+
 TEST_F(Menu, BackInTheExitPanelCancelsAndAThirdBackOpensItAgain) {
   menu.launch();
   menu.back(2);

@@ -6,10 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -693,6 +695,71 @@ TEST_F(Menu, TheTwoMainButtonsRockFromOneAndAHalfSecondsAfterTheStartStep) {
     menu.runTo(t);
     EXPECT_NEAR(rotation("Button_Belajar"), angle, 1e-3) << t;
     EXPECT_NEAR(rotation("Button_Bermain"), angle, 1e-3) << t;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random play: a child tapping anywhere and pressing Back at any moment, for ten minutes of game
+// time, coming back from every scene the menu leads to. The menu never breaks, never leaves a
+// state it does not know and never writes a flag out of its range.
+
+TEST(MenuRandomPlay, StaysWholeWhateverIsTappedWhenever) {
+  const std::vector<std::string> targets{
+      "Button_Belajar", "Button_Bermain",     "Button_BGM",         "story_Btn",
+      "FreeAdsButton",  "Belajar1Btn",        "Belajar4Btn",        "Bermain2Btn",
+      "Bermain3Btn",    "Button_BackBelajar", "Button_BackBermain", "storyYey_Btn",
+      "storyNey_Btn",   "ConfirmButtonYes",   "ConfirmButtonNo",    "Button_BackToMainMenu"};
+  const std::vector<std::string> states{"",     "utama", "belajar", "bermain",
+                                        "exit", "story", "rewarded"};
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    TracedGame menu;
+    menu.launch();
+    std::mt19937 random(seed);
+    double t = 0;
+    int returns = 0;
+    while (t < 600 && !menu.game().game().quitting()) {
+      t += std::uniform_int_distribution<int>(1, 90)(random) / 60.0;
+      menu.runTo(t - menu.game().stepSeconds());  // the frame before the input's
+      Scene& scene = menu.scene();
+      if (scene.controllerClass != "MainMenu") {
+        // Back from a stand-in as its real scene would come back: from the learning scene, a
+        // game or the story.
+        ++returns;
+        G::BELAJAR = scene.number == 1 ? 1 : 0;
+        G::BERMAIN = scene.number >= 2 ? 1 : 0;
+        menu.game().game().loadScene(0);
+        menu.runTo(t);
+        continue;
+      }
+      const int roll = std::uniform_int_distribution<int>(0, 9)(random);
+      // While the exit panel is open a tap may land on its yes, and a walk that quits ends too
+      // early: there it only answers no.
+      const bool exitOpen = static_cast<MainMenu&>(*scene.controller).gameState == "exit";
+      if (roll == 0) {
+        menu.back(t);
+      } else if (roll < 8) {
+        const std::string& name = exitOpen ? "Button_BackToMainMenu"
+                                           : targets[std::uniform_int_distribution<std::size_t>(
+                                                 0, targets.size() - 1)(random)];
+        menu.tap(t, name);
+      } else {
+        menu.runTo(t);
+      }
+      if (menu.scene().controllerClass != "MainMenu") continue;
+      const std::string& state = static_cast<MainMenu&>(*menu.scene().controller).gameState;
+      ASSERT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+      ASSERT_GE(G::BELAJAR, 0);
+      ASSERT_LE(G::BELAJAR, 4);
+      ASSERT_GE(G::BERMAIN, 0);
+      ASSERT_LE(G::BERMAIN, 3);
+      menu.scene().root().visit([](const Node& n) {
+        ASSERT_TRUE(std::isfinite(n.scale.x) && std::isfinite(n.position.y) &&
+                    std::isfinite(n.rotation))
+            << n.name;
+      });
+    }
+    EXPECT_FALSE(menu.game().game().quitting()) << "seed " << seed;
+    EXPECT_GT(returns, 3) << "seed " << seed << ": the walk should leave the menu now and then";
   }
 }
 

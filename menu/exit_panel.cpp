@@ -20,10 +20,15 @@ void ExitPanel::setAnswersInteractable(bool on) {
   Btn_BackToMainMenu->interactable = on;
 }
 
+// The panel's timelines move only its root.
+void ExitPanel::play(Tweens& tweens, const Timeline& timeline) {
+  budaya::play(tweens, timeline,
+               [this](MenuNode n) { return n == MenuNode::ExitPlane ? ExitPlane : nullptr; });
+}
+
 void ExitPanel::open(Scene& scene) {
   setAnswersInteractable(true);
-  play(scene.tweens, timelines::exitPanelOpens,
-       [this](MenuNode n) { return n == MenuNode::ExitPlane ? ExitPlane : nullptr; });
+  play(scene.tweens, timelines::exitPanelOpens);
 }
 
 void ExitPanel::confirm(Scene& scene, Stage& stage) {
@@ -35,8 +40,7 @@ void ExitPanel::confirm(Scene& scene, Stage& stage) {
 void ExitPanel::cancel(Scene& scene, Stage& stage) {
   setAnswersInteractable(false);
   pressPulse(scene.tweens, *Button_BackToMainMenu);
-  play(scene.tweens, timelines::exitPanelCloses,
-       [this](MenuNode n) { return n == MenuNode::ExitPlane ? ExitPlane : nullptr; });
+  play(scene.tweens, timelines::exitPanelCloses);
   stage.log("Berhasil Cancel");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menu/menu_choreography.h"
 #include "platform/binder.h"
 #include "platform/scene.h"
 #include "platform/stage.h"
@@ -21,6 +22,7 @@ class ExitPanel {
 
  private:
   void setAnswersInteractable(bool on);
+  void play(Tweens& tweens, const Timeline& timeline);
 
   Node* ExitPlane = nullptr;
   PushButton* Btn_Exit = nullptr;

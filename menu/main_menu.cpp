@@ -133,7 +133,7 @@ Routine MainMenu::StartRoutine() {
   }
   // In a reopening they run on hidden nodes, seen once the main screen comes back.
   for (const menu::IdleLoop& idle : timelines::idleLoops)
-    menu::play(scene().tweens, idle, [this](MenuNode n) { return nodeOf(n); });
+    budaya::play(scene().tweens, idle, [this](MenuNode n) { return nodeOf(n); });
 }
 
 void MainMenu::onFrame() {
@@ -236,7 +236,7 @@ void MainMenu::Toggle_BGM() {
 }
 
 void MainMenu::play(const menu::Timeline& timeline) {
-  menu::play(scene().tweens, timeline, [this](MenuNode n) { return nodeOf(n); });
+  budaya::play(scene().tweens, timeline, [this](MenuNode n) { return nodeOf(n); });
 }
 
 void MainMenu::apply(menu::Switches table) {

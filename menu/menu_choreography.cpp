@@ -5,6 +5,7 @@ namespace budaya::menu::timelines {
 namespace {
 
 using enum MenuNode;
+using namespace moves;
 
 // Parts that several timelines share, each as it stands in every timeline that plays it.
 

@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
-#include "platform/math.h"
-#include "platform/tween.h"
+#include "platform/timeline.h"
 
 namespace budaya::menu {
 
@@ -34,46 +32,10 @@ enum class MenuNode : std::uint8_t {
   ExitPlane,
 };
 
-// What a row does to its node: a property and the value it ends at.
-struct Move {
-  TweenProperty property;
-  Vec3 to;
-};
-constexpr Move scale(float x, float y, float z) {
-  return {TweenProperty::Scale, {x, y, z}};
-}
-constexpr Move localY(float y) {
-  return {TweenProperty::PositionY, {y, 0, 0}};
-}
-constexpr Move rotationZ(float degrees) {
-  return {TweenProperty::Rotation, {degrees, 0, 0}};
-}
-
-// One row of a timeline table: delay (seconds after the moment the table is played), node,
-// property and end value, duration.
-struct Row {
-  float delay;
-  MenuNode node;
-  Move move;
-  float duration;
-};
-
-// A timeline: its rows in table order, kept in parts that several timelines share. All rows are
-// made at the same moment, in order, so that a later row decides where two overlap.
-struct Timeline {
-  std::array<std::span<const Row>, 3> parts;
-};
-
-// One tween of an endless idle loop.
-struct LoopStep {
-  MenuNode node;
-  Move move;
-  float duration;
-};
-struct IdleLoop {
-  std::span<const LoopStep> steps;
-  float firstPassDelay;
-};
+using Row = TimelineRow<MenuNode>;
+using Timeline = budaya::Timeline<MenuNode>;
+using LoopStep = budaya::LoopStep<MenuNode>;
+using IdleLoop = budaya::IdleLoop<MenuNode>;
 
 namespace timelines {
 extern const Timeline hiding;             // at creation, for a submenu reopening
@@ -94,26 +56,5 @@ extern const Timeline exitPanelCloses;  // gone 1.6 s after the press
 
 extern const std::array<IdleLoop, 3> idleLoops;  // the title pulse and the two buttons rocking
 }  // namespace timelines
-
-// Makes every row of a timeline, or starts an idle loop, on the nodes `nodeOf` names (a node it
-// has no answer for is skipped).
-template <typename NodeOf>
-void play(Tweens& tweens, const Timeline& timeline, NodeOf nodeOf) {
-  for (std::span<const Row> part : timeline.parts)
-    for (const Row& r : part)
-      if (Node* n = nodeOf(r.node)) tweens.add(*n, r.move.property, r.move.to, r.duration, r.delay);
-}
-
-template <typename NodeOf>
-void play(Tweens& tweens, const IdleLoop& loop, NodeOf nodeOf) {
-  std::array<TweenStep, 4> steps{};
-  std::size_t count = 0;
-  for (const LoopStep& s : loop.steps) {
-    Node* n = nodeOf(s.node);
-    if (!n || count == steps.size()) return;
-    steps[count++] = {n, s.move.property, s.move.to, s.duration};
-  }
-  tweens.addSequence(std::span(steps.data(), count), loop.firstPassDelay, true);
-}
 
 }  // namespace budaya::menu

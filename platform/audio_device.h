@@ -18,7 +18,10 @@ class AudioDevice {
   virtual void release(const SoundPlayer& player) = 0;
 };
 
-class SilentAudio final : public AudioDevice {
+// Plays nothing, on any kind of device: for a game without a sound card, and for scenes built
+// only to be checked.
+template <typename Device>
+class SilentPlayback : public Device {
  public:
   void play(const SoundPlayer&, const SoundClip&, double, bool) override {}
   void playOneShot(const SoundPlayer&, const SoundClip&) override {}
@@ -26,5 +29,6 @@ class SilentAudio final : public AudioDevice {
   void setMuted(const SoundPlayer&, bool) override {}
   void release(const SoundPlayer&) override {}
 };
+using SilentAudio = SilentPlayback<AudioDevice>;
 
 }  // namespace budaya

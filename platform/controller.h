@@ -8,15 +8,6 @@
 
 namespace budaya {
 
-// One row of a choreography table: all rows of a table are made at the same moment.
-struct TimelineRow {
-  float delay;
-  Node* node;
-  TweenProperty property;
-  Vec3 to;  // PositionX, PositionY and Rotation use x
-  float duration;
-};
-
 // The logic of one scene. The game calls bind when the scene is built, then onCreate and onStart
 // before the first frame, then onFrame every frame. Taps reach it as calls of its actions.
 //
@@ -62,10 +53,6 @@ class Controller {
   }
   void tweenRotation(Node& node, float z, float duration, float delay = 0) {
     tween(node, TweenProperty::Rotation, {z, 0, 0}, duration, delay);
-  }
-  void playTimeline(std::span<const TimelineRow> rows) {
-    for (const auto& r : rows)
-      if (r.node) tween(*r.node, r.property, r.to, r.duration, r.delay);
   }
   void loop(std::span<const TweenStep> steps, float delay = 0) {
     scene_->tweens.addSequence(steps, delay, true);

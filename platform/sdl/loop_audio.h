@@ -19,13 +19,8 @@ class LoopAudio : public AudioDevice {
 };
 
 // The device when there is no sound card: the game runs the same, silently.
-class SilentLoopAudio final : public LoopAudio {
+class SilentLoopAudio final : public SilentPlayback<LoopAudio> {
  public:
-  void play(const SoundPlayer&, const SoundClip&, double, bool) override {}
-  void playOneShot(const SoundPlayer&, const SoundClip&) override {}
-  void stop(const SoundPlayer&) override {}
-  void setMuted(const SoundPlayer&, bool) override {}
-  void release(const SoundPlayer&) override {}
   void update(double) override {}
   void pause() override {}
   void resume() override {}

@@ -10,19 +10,16 @@
 
 namespace budaya::testkit {
 
-TracedGame::TracedGame(bool standIns) {
-  GlobalVariabel::launch();
-  registerGameControllers(registry_);
-  library_ = std::make_unique<SceneLibrary>(BUDAYA_ASSETS_DIR "/scenes", registry_,
-                                            BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
-  library_->load();
+TracedGame::TracedGame(bool standIns) : TracedGame(BUDAYA_ASSETS_DIR "/scenes", false) {
   if (standIns) source_ = std::make_unique<WithStandIns>(*library_);
 }
 
-TracedGame::TracedGame(const std::filesystem::path& scenes) {
+TracedGame::TracedGame(const std::filesystem::path& scenes) : TracedGame(scenes, true) {}
+
+TracedGame::TracedGame(const std::filesystem::path& scenes, bool fixtures) {
   GlobalVariabel::launch();
   registerGameControllers(registry_);
-  registerFixtureControllers(registry_);
+  if (fixtures) registerFixtureControllers(registry_);
   library_ = std::make_unique<SceneLibrary>(scenes, registry_, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
   library_->load();
 }
@@ -82,10 +79,10 @@ std::vector<std::string> TracedGame::traced(const std::string& text) const {
 std::vector<std::string> TracedGame::sceneLoads() const {
   std::vector<std::string> loads;
   for (const std::string& line : traced(" scene ")) {
-    // "T scene N CONTROLLER": keep the time and the scene
-    const auto third = line.find(' ', line.find(" scene ") + 7);
-    if (line.rfind("0.000 scene", 0) != 0) loads.push_back(line.substr(0, third));
+    // "T scene N CONTROLLER": the time and the scene
+    loads.push_back(line.substr(0, line.find(' ', line.find(" scene ") + 7)));
   }
+  if (!loads.empty()) loads.erase(loads.begin());  // the launch
   return loads;
 }
 

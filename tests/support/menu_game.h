@@ -70,6 +70,7 @@ class TracedGame {
   std::vector<std::string> sceneLoads() const;
 
  private:
+  TracedGame(const std::filesystem::path& scenes, bool fixtures);
   void into(double t);
   ControllerRegistry registry_;
   std::unique_ptr<SceneLibrary> library_;

@@ -8,9 +8,9 @@ void pressPulse(Tweens& tweens, Node& node, PressPulse pulse) {
   tweens.add(node, TweenProperty::Scale, {1, 1, 1}, t, t);
 }
 
-void popOut(Tweens& tweens, Node& node) {
+void popOut(Tweens& tweens, Node& node, float endZ) {
   tweens.add(node, TweenProperty::Scale, {1.2f, 1.2f, 1}, 0.5f, 1);
-  tweens.add(node, TweenProperty::Scale, {0, 0, 1}, 1, 1.5f);
+  tweens.add(node, TweenProperty::Scale, {0, 0, endZ}, 1, 1.5f);
 }
 
 }  // namespace budaya

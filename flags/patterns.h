@@ -18,7 +18,8 @@ constexpr PressPulse kPopUpPulse{0.7f, 0.2f};  // the menu's pop-up buttons
 void pressPulse(Tweens& tweens, Node& node, PressPulse pulse = kPressPulse);
 
 // Pop-out of a root node: it swells to (1.2, 1.2, 1) over 0.5 s after 1 s, then shrinks to
-// (0, 0, 1) over 1 s after 1.5 s, so it is gone 2.5 s after the tap, before any lead-in ends.
-void popOut(Tweens& tweens, Node& node);
+// (0, 0, endZ) over 1 s after 1.5 s, so it is gone 2.5 s after the tap, before any lead-in ends.
+// The learning scene's ends at z 0.
+void popOut(Tweens& tweens, Node& node, float endZ = 1);
 
 }  // namespace budaya

@@ -1,5 +1,6 @@
 #include "app/lib/controllers.h"
 
+#include "learning/belajar.h"
 #include "menu/exit_btn.h"
 #include "menu/main_menu.h"
 
@@ -8,6 +9,7 @@ namespace budaya {
 void registerGameControllers(ControllerRegistry& registry) {
   registry.add<MainMenu>("MainMenu");
   registry.add<ExitBtn>("ExitBtn");
+  registry.add<Belajar>("Belajar");
 }
 
 }  // namespace budaya

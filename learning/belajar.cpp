@@ -1,0 +1,180 @@
+#include "learning/belajar.h"
+
+#include <array>
+#include <string_view>
+
+#include "flags/global_variabel.h"
+#include "flags/leaving.h"
+#include "flags/patterns.h"
+#include "flags/scene_table.h"
+#include "platform/node.h"
+#include "platform/sound_player.h"
+#include "platform/state_animator.h"
+
+namespace budaya {
+
+using G = GlobalVariabel;
+namespace timelines = learning::timelines;
+
+void Belajar::bind(Binder& b) {
+  // The content, topic by topic: every list of a topic goes card by card.
+  struct PictureTopic {
+    std::string_view pictures, titles, descriptions, clips, tiles;
+    std::vector<const Picture*>& pictureList;
+    std::vector<std::string>& titleList;
+    std::vector<std::string>& descriptionList;
+    std::vector<const SoundClip*>& clipList;
+    std::vector<Node*>& tileList;
+  };
+  const std::array<PictureTopic, 3> pictureTopics{{
+      {"Image_Pakaian", "Text_Atas_Pakaian", "Text_Bawah_Pakaian", "Sound_Pakaian",
+       "Small_Button_Pakaian", Image_Pakaian, Text_Atas_Pakaian, Text_Bawah_Pakaian, Sound_Pakaian,
+       Small_Button_Pakaian},
+      {"Image_Rumah", "Text_Atas_Rumah", "Text_Bawah_Rumah", "Sound_Rumah", "Small_Button_Rumah",
+       Image_Rumah, Text_Atas_Rumah, Text_Bawah_Rumah, Sound_Rumah, Small_Button_Rumah},
+      {"Image_Makanan", "Text_Atas_Makanan", "Text_Bawah_Makanan", "Sound_Makanan",
+       "Small_Button_Makanan", Image_Makanan, Text_Atas_Makanan, Text_Bawah_Makanan, Sound_Makanan,
+       Small_Button_Makanan},
+  }};
+  for (const PictureTopic& t : pictureTopics) {
+    b.pictures(t.pictures, t.pictureList, 1);
+    b.texts(t.titles, t.titleList, 1);
+    b.texts(t.descriptions, t.descriptionList, 1);
+    b.clips(t.clips, t.clipList, 1);
+    b.nodes(t.tiles, t.tileList, 1, Binder::Button);
+    b.sameLength({t.pictures, t.titles, t.descriptions, t.clips, t.tiles});
+  }
+  b.texts("Text_Bahasa", Text_Bahasa, 1);
+  b.clips("Sound_Bahasa", Sound_Bahasa, 1);
+  b.nodes("Small_Button_Bahasa", Small_Button_Bahasa, 1, Binder::Button);
+  b.sameLength({"Text_Bahasa", "Sound_Bahasa", "Small_Button_Bahasa"});
+
+  b.node("Container_Button_Image", Container_Button_Image, Binder::Button);
+  b.node("Container_Image", Container_Image, Binder::Image);
+  b.node("Box_Container_Text_Atas", Box_Container_Text_Atas);
+  b.label("Container_Text_Atas", Container_Text_Atas);
+  b.node("Box_Container_Text_Bawah", Box_Container_Text_Bawah);
+  b.label("Container_Text_Bawah", Container_Text_Bawah);
+  b.node("Container_Text_Bahasa", Container_Text_Bahasa, Binder::Text);
+  b.sound("Container_Sound", Container_Sound);
+  b.node("Button_Next", Button_Next, Binder::Button);
+  b.node("Button_Previous", Button_Previous, Binder::Button);
+  b.sound("Sound_Belajar_1", Sound_Belajar_1);
+  b.sound("Sound_Belajar_2", Sound_Belajar_2);
+  b.sound("Sound_Belajar_3", Sound_Belajar_3);
+  b.sound("Sound_Belajar_4", Sound_Belajar_4);
+
+  b.node("Scene_Belajar", Scene_Belajar);
+  b.sound("Sound_BGM", Sound_BGM);
+  b.node("Button_Back_To_MainMenu", Button_Back_To_MainMenu);
+  b.node("Holder", Holder);
+  b.image("Button_Large", Button_Large);
+  b.image("Button_Small", Button_Small);
+  b.pictures("Button_Large_On_Off", Button_Large_On_Off, 2);
+  b.pictures("Button_Small_On_Off", Button_Small_On_Off, 2);
+  b.node("Mode_Belajar_Large", Mode_Belajar_Large);
+  b.nodes("Mode_Belajar_Small", Mode_Belajar_Small, 4);
+  b.node("bajuAdatContainer", bajuAdatContainer);
+  b.node("rumahAdatContainer", rumahAdatContainer);
+  b.node("makananContainer", makananContainer);
+  b.node("bahasaContainer", bahasaContainer);
+  b.animator("transition", transition, {"Start"});
+  b.animator("tutorialBelajar", tutorialBelajar, {"FadeIn", "FadeOut"});
+
+  b.state("gameState", &gameState);
+  b.state("Budaya", &Budaya);
+  b.state("ModeLarge", &ModeLarge);
+  b.state("isEscape", &isEscape);
+
+  const std::array<std::pair<std::string_view, void (Belajar::*)()>, 5> actions{{
+      {"Next_Belajar", &Belajar::Next_Belajar},
+      {"Previous_Belajar", &Belajar::Previous_Belajar},
+      {"LargePopUpEffect", &Belajar::LargePopUpEffect},
+      {"Button_BackToMainMenu", &Belajar::Button_BackToMainMenu},
+      {"CloseTutorial", &Belajar::CloseTutorial},
+  }};
+  for (const auto& [name, act] : actions) b.action(name, [this, act] { (this->*act)(); });
+  b.action("ToggleMode", [this](int mode) { ToggleMode(mode); });
+  b.action("SmallModePopUpEffect", [this](int i) { SmallModePopUpEffect(i); });
+}
+
+void Belajar::onCreate() {
+  applyMusicFlag(Sound_BGM);
+}
+
+void Belajar::onStart() {
+  start(StartRoutine());
+}
+
+Routine Belajar::StartRoutine() {
+  co_await wait(1);
+  gameState = "big";
+  setUpTopic();
+  play(timelines::entrance);
+  if (G::isTutorialBelajar) {
+    tutorialBelajar->setTrigger("FadeIn");
+    gameState = "tutorial";
+    isEscape = false;
+  }
+}
+
+void Belajar::onFrame() {
+  if (!stage().backPressed() || isEscape) return;
+  // Where the Back key leads from each state; before the start routine there is none.
+  static constexpr std::array<std::pair<std::string_view, void (Belajar::*)()>, 3> backActions{{
+      {"big", &Belajar::Button_BackToMainMenu},
+      {"small", &Belajar::backToGrid},
+      {"tutorial", &Belajar::CloseTutorial},
+  }};
+  for (const auto& [state, act] : backActions)
+    if (gameState == state) {
+      isEscape = true;
+      return (this->*act)();
+    }
+}
+
+void Belajar::backToGrid() {
+  ToggleMode(0);
+}
+
+void Belajar::CloseTutorial() {
+  tutorialBelajar->setTrigger("FadeOut");
+  G::isTutorialBelajar = false;
+  gameState = "big";
+  isEscape = false;
+}
+
+void Belajar::Button_BackToMainMenu() {
+  Holder->active = true;
+  pressPulse(scene().tweens, *Button_Back_To_MainMenu);
+  // Whatever the topic, the menu opens on its learning submenu.
+  G::BELAJAR = 1;
+  G::BERMAIN = 0;
+  popOut(scene().tweens, *Scene_Belajar, 0);
+  start(leaveScene(scene(), stage(), transition, leadIn::Choice, scenes::MainMenu));
+}
+
+void Belajar::play(const learning::Timeline& timeline) {
+  budaya::play(scene().tweens, timeline, [this](learning::LearningNode n) { return nodeOf(n); });
+}
+
+Node* Belajar::nodeOf(learning::LearningNode n) const {
+  using enum learning::LearningNode;
+  switch (n) {
+    case SceneBelajar:
+      return Scene_Belajar;
+    case LargeView:
+      return Mode_Belajar_Large;
+    case TopicGrid:
+      return Mode_Belajar_Small[topic().grid];
+    case ButtonNext:
+      return Button_Next;
+    case ButtonPrevious:
+      return Button_Previous;
+    case Card:
+      return Container_Button_Image;
+  }
+  return nullptr;
+}
+
+}  // namespace budaya

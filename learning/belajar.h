@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "learning/learning_timelines.h"
+#include "platform/controller.h"
+
+namespace budaya {
+
+// The learning scene (scene 1): the cards of the topic the main menu chose, one at a time in the
+// large view with two arrows, or all at once as tiles in a scrolled grid whose tap pops the card
+// up. Every card speaks. A tutorial shows how to browse until it has been closed once.
+class Belajar final : public Controller {
+ public:
+  void bind(Binder& b) override;
+  void onCreate() override;
+  void onStart() override;
+  void onFrame() override;
+
+  // Browsing (the arrows) and the tap on the card
+  void Next_Belajar();
+  void Previous_Belajar();
+  void LargePopUpEffect();
+
+  // The views, the tutorial and the way back
+  void ToggleMode(int mode);  // 1: the large view, 0: the grid
+  void SmallModePopUpEffect(int SmallPopUp);
+  void Button_BackToMainMenu();
+  void CloseTutorial();
+
+  // The content, topic by topic; entry i of a topic's lists belongs to its card i.
+  std::vector<const Picture*> Image_Pakaian, Image_Rumah, Image_Makanan;
+  std::vector<std::string> Text_Atas_Pakaian, Text_Atas_Rumah, Text_Atas_Makanan;
+  std::vector<std::string> Text_Bawah_Pakaian, Text_Bawah_Rumah, Text_Bawah_Makanan;
+  std::vector<const SoundClip*> Sound_Pakaian, Sound_Rumah, Sound_Makanan;
+  std::vector<std::string> Text_Bahasa;  // the language entries
+  std::vector<const SoundClip*> Sound_Bahasa;
+
+  Node* bajuAdatContainer = nullptr;  // the scrolled content of each topic's grid
+  Node* rumahAdatContainer = nullptr;
+  Node* makananContainer = nullptr;
+  Node* bahasaContainer = nullptr;
+  StateAnimator* transition = nullptr;
+  StateAnimator* tutorialBelajar = nullptr;
+
+ private:
+  // What one topic shows: its lists, its grid and its opening voice. Topic 4 has no pictures
+  // and no lines; its card is the language text.
+  struct Topic {
+    const std::vector<const Picture*>* pictures;
+    const std::vector<std::string>* titles;
+    const std::vector<std::string>* descriptions;
+    const std::vector<const SoundClip*>* clips;
+    const std::vector<Node*>* tiles;
+    Node* gridContent;
+    Vec2 gridStart;  // where the grid's content is placed each time the grid opens
+    SoundPlayer* opening;
+    int grid;  // the entry of Mode_Belajar_Small
+    bool isLanguages;
+  };
+  Topic topic() const;  // the one BELAJAR names; any value but 1, 2, 3 is the languages
+  int cardCount() const;
+  Node* cardFace() const;
+
+  // Each returns false when an index lies outside a list: the action ends there.
+  bool showCard(int i);
+  bool playClip(int i);
+  void setUpTopic();
+  void browse(Node& arrow, int step);
+
+  void backToGrid();  // the Back key in the large view after the grid
+
+  Routine StartRoutine();
+  Routine delayButton();
+  Routine DelayButtonLargePopUp();
+  Routine delaySetContainer();
+  Routine DelayButtonSmallPopUp();
+
+  void play(const learning::Timeline& timeline);
+  Node* nodeOf(learning::LearningNode n) const;
+
+  std::int32_t Budaya = 0;  // the card the large view shows
+
+  Node* Container_Button_Image = nullptr;
+  Node* Container_Image = nullptr;
+  Node* Box_Container_Text_Atas = nullptr;
+  TextLabel* Container_Text_Atas = nullptr;
+  Node* Box_Container_Text_Bawah = nullptr;
+  TextLabel* Container_Text_Bawah = nullptr;
+  Node* Container_Text_Bahasa = nullptr;
+  SoundPlayer* Container_Sound = nullptr;
+  Node* Button_Next = nullptr;
+  Node* Button_Previous = nullptr;
+  SoundPlayer* Sound_Belajar_1 = nullptr;
+  SoundPlayer* Sound_Belajar_2 = nullptr;
+  SoundPlayer* Sound_Belajar_3 = nullptr;
+  SoundPlayer* Sound_Belajar_4 = nullptr;
+
+  Node* Scene_Belajar = nullptr;
+  SoundPlayer* Sound_BGM = nullptr;
+  Node* Button_Back_To_MainMenu = nullptr;
+  Node* Holder = nullptr;
+  ImageView* Button_Large = nullptr;
+  ImageView* Button_Small = nullptr;
+  std::vector<const Picture*> Button_Large_On_Off;  // 0: its view is on, 1: off
+  std::vector<const Picture*> Button_Small_On_Off;
+  Node* Mode_Belajar_Large = nullptr;
+  std::vector<Node*> Mode_Belajar_Small;  // each topic's grid
+  bool ModeLarge = true;
+  std::vector<Node*> Small_Button_Pakaian, Small_Button_Rumah, Small_Button_Makanan,
+      Small_Button_Bahasa;
+
+  std::string gameState;  // empty until the start routine: the Back key does nothing before
+  bool isEscape = false;  // a Back-key action is under way and must not start again
+};
+
+}  // namespace budaya

@@ -1,0 +1,148 @@
+// The cards: what each topic shows, browsing with the arrows and the tap on the card.
+#include <string>
+
+#include "flags/global_variabel.h"
+#include "flags/patterns.h"
+#include "learning/belajar.h"
+#include "platform/node.h"
+#include "platform/sound_player.h"
+
+namespace budaya {
+
+namespace {
+
+// Entry i of a list, or nothing when i lies outside it: the action then ends at that access.
+template <typename T>
+const T* entry(const std::vector<T>* list, int i) {
+  if (!list || i < 0 || i >= static_cast<int>(list->size())) return nullptr;
+  return &(*list)[i];
+}
+
+// A topic's card refresh: the face vanishes at once and grows back once the card has changed.
+constexpr float kVanish = 0.01f, kGrowDelay = 0.2f, kGrow = 0.5f;
+constexpr float kArrowLock = 1, kCardLock = 1.2f;
+
+}  // namespace
+
+Belajar::Topic Belajar::topic() const {
+  switch (GlobalVariabel::BELAJAR) {
+    case 1:
+      return {&Image_Pakaian, &Text_Atas_Pakaian,    &Text_Bawah_Pakaian,
+              &Sound_Pakaian, &Small_Button_Pakaian, bajuAdatContainer,
+              {0, -800},      Sound_Belajar_1,       0,
+              false};
+    case 2:
+      return {&Image_Rumah, &Text_Atas_Rumah,    &Text_Bawah_Rumah,
+              &Sound_Rumah, &Small_Button_Rumah, rumahAdatContainer,
+              {0, -1100},   Sound_Belajar_2,     1,
+              false};
+    case 3:
+      return {&Image_Makanan, &Text_Atas_Makanan,    &Text_Bawah_Makanan,
+              &Sound_Makanan, &Small_Button_Makanan, makananContainer,
+              {0, -1000},     Sound_Belajar_3,       2,
+              false};
+    default:
+      return {
+          nullptr,   &Text_Bahasa,    nullptr, &Sound_Bahasa, &Small_Button_Bahasa, bahasaContainer,
+          {0, -400}, Sound_Belajar_4, 3,       true};
+  }
+}
+
+int Belajar::cardCount() const {
+  const Topic t = topic();
+  return static_cast<int>(t.isLanguages ? t.titles->size() : t.pictures->size());
+}
+
+Node* Belajar::cardFace() const {
+  return topic().isLanguages ? Container_Text_Bahasa : Container_Image;
+}
+
+bool Belajar::showCard(int i) {
+  const Topic t = topic();
+  if (t.isLanguages) {
+    const std::string* language = entry(t.titles, i);
+    if (!language) return false;
+    Container_Text_Bahasa->text->text = "Bahasa\n" + *language;
+    return true;
+  }
+  const Picture* const* picture = entry(t.pictures, i);
+  if (!picture) return false;
+  Container_Image->image->setPicture(*picture);
+  Container_Image->image->setNativeSize();
+  const std::string* title = entry(t.titles, i);
+  if (!title) return false;
+  Container_Text_Atas->text = *title;
+  const std::string* description = entry(t.descriptions, i);
+  if (!description) return false;
+  Container_Text_Bawah->text = *description;
+  return true;
+}
+
+bool Belajar::playClip(int i) {
+  const SoundClip* const* clip = entry(topic().clips, i);
+  if (!clip) return false;
+  if (*clip) Container_Sound->playOneShot(**clip);
+  return true;
+}
+
+void Belajar::setUpTopic() {
+  const Topic t = topic();
+  if (!t.isLanguages) {
+    if (!showCard(Budaya)) return;
+    t.opening->playDelayed(0.5);
+    return;
+  }
+  Box_Container_Text_Atas->active = false;
+  Box_Container_Text_Bawah->active = false;
+  tweenScale(*Container_Image, {0, 0, 0}, 0.1f);
+  tweenScale(*Container_Text_Bahasa, {1, 1, 1}, 0.1f);
+  t.opening->playDelayed(0.5);
+  showCard(Budaya);
+}
+
+void Belajar::Next_Belajar() {
+  browse(*Button_Next, +1);
+}
+
+void Belajar::Previous_Belajar() {
+  browse(*Button_Previous, -1);
+}
+
+// One card on or back, round at both ends, with a card refresh and the arrows locked a while.
+void Belajar::browse(Node& arrow, int step) {
+  pressPulse(scene().tweens, arrow);
+  Node* face = cardFace();
+  tweenScale(*face, {0, 0, 1}, kVanish);
+  const int last = cardCount() - 1;
+  if (step > 0)
+    Budaya = Budaya < last ? Budaya + 1 : 0;
+  else
+    Budaya = Budaya > 0 ? Budaya - 1 : last;
+  if (!showCard(Budaya) || !playClip(Budaya)) return;
+  tweenScale(*face, {1, 1, 1}, kGrow, kGrowDelay);
+  start(delayButton());
+}
+
+Routine Belajar::delayButton() {
+  Button_Next->button->interactable = false;
+  Button_Previous->button->interactable = false;
+  co_await wait(kArrowLock);
+  Button_Next->button->interactable = true;
+  Button_Previous->button->interactable = true;
+}
+
+void Belajar::LargePopUpEffect() {
+  Node* face = cardFace();
+  tweenScale(*face, {1.2f, 1.2f, 1}, 0.3f);
+  tweenScale(*face, {1, 1, 1}, 0.3f, 0.3f);
+  if (!playClip(Budaya)) return;
+  start(DelayButtonLargePopUp());
+}
+
+Routine Belajar::DelayButtonLargePopUp() {
+  Container_Button_Image->button->interactable = false;
+  co_await wait(kCardLock);
+  Container_Button_Image->button->interactable = true;
+}
+
+}  // namespace budaya

@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/belajar.json, the learning scene, from the content tables below.
+
+Run it from anywhere after changing a card: python3 tools/scenes/belajar.py
+What every card rests on is in docs/content.md; keep both in step.
+"""
+import json
+import pathlib
+import sys
+
+# Each card: (picture file, title line, description line). The description's first line says
+# where it comes from, the second one thing a child can notice. The clip says all of it.
+PAKAIAN = [
+    ("ulos", "Ulos", "Dari Sumatera Utara.\nKain tenun yang diselendangkan di bahu."),
+    ("bundo_kanduang", "Baju Bundo Kanduang",
+     "Dari Sumatera Barat.\nPenutup kepalanya seperti tanduk kerbau."),
+    ("aesan_gede", "Aesan Gede", "Dari Sumatera Selatan.\nBerwarna merah dan emas, dengan mahkota."),
+    ("kebaya", "Kebaya", "Dari Jawa.\nDipakai bersama kain batik."),
+    ("payas_agung", "Payas Agung", "Dari Bali.\nPakaian pengantin dengan hiasan bunga emas."),
+    ("tii_langga", "Ti'i Langga", "Dari Nusa Tenggara Timur.\nTopi dari daun lontar Pulau Rote."),
+    ("king_baba", "King Baba", "Dari Kalimantan Barat.\nBaju suku Dayak dari kulit kayu."),
+    ("baju_bodo", "Baju Bodo", "Dari Sulawesi Selatan.\nBajunya longgar, lengannya pendek."),
+    ("baju_cele", "Baju Cele", "Dari Maluku.\nBajunya bermotif kotak-kotak merah."),
+    ("rok_rumbai", "Rok Rumbai", "Dari Papua.\nRoknya dibuat dari daun sagu."),
+]
+RUMAH = [
+    ("rumah_gadang", "Rumah Gadang", "Dari Sumatera Barat.\nAtapnya runcing seperti tanduk kerbau."),
+    ("rumah_bolon", "Rumah Bolon", "Dari Sumatera Utara.\nRumah panggung suku Batak yang besar."),
+    ("rumah_limas", "Rumah Limas", "Dari Sumatera Selatan.\nAtapnya berbentuk limas."),
+    ("joglo", "Joglo", "Dari Jawa Tengah.\nAtapnya tinggi di tengah, tiangnya kayu."),
+    ("rumah_kebaya", "Rumah Kebaya", "Dari Jakarta.\nRumah suku Betawi dengan teras luas."),
+    ("mbaru_niang", "Mbaru Niang", "Dari Nusa Tenggara Timur.\nRumahnya bulat, atapnya kerucut."),
+    ("rumah_betang", "Rumah Betang", "Dari Kalimantan.\nRumah panjang untuk banyak keluarga."),
+    ("tongkonan", "Tongkonan", "Dari Sulawesi Selatan.\nAtapnya melengkung seperti perahu."),
+    ("baileo", "Baileo", "Dari Maluku.\nRumah pertemuan tanpa dinding."),
+    ("honai", "Honai", "Dari Papua.\nRumahnya bulat, atapnya dari jerami."),
+]
+MAKANAN = [
+    ("rendang", "Rendang", "Dari Sumatera Barat.\nDaging dimasak lama dengan santan."),
+    ("mie_aceh", "Mie Aceh", "Dari Aceh.\nMie kuning yang pedas dan harum."),
+    ("pempek", "Pempek", "Dari Sumatera Selatan.\nDibuat dari ikan, dimakan dengan cuka."),
+    ("gudeg", "Gudeg", "Dari Yogyakarta.\nDibuat dari nangka muda, rasanya manis."),
+    ("kerak_telor", "Kerak Telor", "Dari Jakarta.\nDibuat dari beras ketan dan telur."),
+    ("ayam_betutu", "Ayam Betutu", "Dari Bali.\nAyam utuh yang penuh bumbu."),
+    ("soto_banjar", "Soto Banjar", "Dari Kalimantan Selatan.\nSoto ayam dengan telur dan ketupat."),
+    ("coto_makassar", "Coto Makassar", "Dari Sulawesi Selatan.\nSup daging dengan ketupat."),
+    ("bubur_manado", "Bubur Manado", "Dari Sulawesi Utara.\nBubur dengan sayuran dan labu."),
+    ("papeda", "Papeda", "Dari Papua dan Maluku.\nBubur sagu dengan ikan kuah kuning."),
+]
+# Each entry: (language, word or greeting, its Indonesian meaning).
+BAHASA = [
+    ("Jawa", "Matur nuwun", "Terima kasih"),
+    ("Jawa", "Sugeng enjing", "Selamat pagi"),
+    ("Sunda", "Hatur nuhun", "Terima kasih"),
+    ("Sunda", "Wilujeng sumping", "Selamat datang"),
+    ("Bali", "Suksma", "Terima kasih"),
+    ("Bali", "Rahajeng semeng", "Selamat pagi"),
+    ("Minang", "Tarimo kasih", "Terima kasih"),
+    ("Minang", "Baa kaba?", "Apa kabar?"),
+    ("Batak", "Horas!", "Salam!"),
+    ("Batak", "Mauliate", "Terima kasih"),
+    ("Madura", "Sakalangkong", "Terima kasih"),
+    ("Bugis", "Tabe'", "Permisi"),
+]
+OPENINGS = [
+    "Ayo mengenal pakaian adat dari seluruh Indonesia!",
+    "Ayo mengenal rumah adat dari seluruh Indonesia!",
+    "Ayo mengenal makanan khas dari seluruh Indonesia!",
+    "Ayo belajar bahasa daerah di Indonesia!",
+]
+
+BROWN = "#4a2c1a"
+PIC = "pictures/belajar/"
+VIEW_H = 720  # the grid's visible window, in the grid panel's units
+
+# Per topic: field suffix, picture folder, cards, the content node, its start point (the
+# anchored y that shows its top), the tiles' columns and the grid's row pitch.
+PICTURE_TOPICS = [
+    ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -800, 400),
+    ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1100, 550),
+    ("Makanan", "makanan", MAKANAN, "makananContainer", -1000, 500),
+]
+BAHASA_START = -400
+
+
+def text(t, size, bold=False, align=None):
+    d = {"text": t, "size": size, "bold": bold, "color": BROWN}
+    if align:
+        d["align"] = align
+    return d
+
+
+def spoken(title, description):
+    return title + ". " + description.replace("\n", " ")
+
+
+def grid_places(count, columns, pitch_x, pitch_y, height):
+    """Tile centres in the content's units, rows from its top, a short last row centred."""
+    places = []
+    for i in range(count):
+        row, col = divmod(i, columns)
+        in_row = min(columns, count - row * columns)
+        x = (col - (in_row - 1) / 2) * pitch_x
+        y = height / 2 - pitch_y / 2 - row * pitch_y
+        places.append([round(x, 1), round(y, 1)])
+    return places
+
+
+def grid(name, content_name, start_y, tiles):
+    height = -2 * start_y  # the content's top edge meets the window's top at the start point
+    return {
+        "name": name, "pos": [0, -80], "scale": [0, 0, 0],
+        "image": {"picture": PIC + "panel_grid.svg"},
+        "children": [{
+            "name": name + "_Jendela", "pos": [-4, 6], "size": [1640, VIEW_H],
+            "scroll": {"content": content_name},
+            "children": [{
+                "name": content_name, "size": [1640, height], "anchor": [0.5, 1],
+                "pos": [0, start_y + VIEW_H / 2], "children": tiles,
+            }],
+        }],
+    }
+
+
+def picture_tile(name, i, picture, title, place):
+    return {
+        "name": name, "pos": place, "scale": [0.4, 0.4, 1],
+        "image": {"picture": PIC + "ubin.svg"},
+        "button": {"onClick": "SmallModePopUpEffect", "arg": i},
+        "children": [
+            {"name": name + "_Gambar", "pos": [0, 54], "image": {"picture": picture}},
+            {"name": name + "_Nama", "pos": [-4, -303], "size": [800, 100],
+             "text": text(title, 76, True)},
+        ],
+    }
+
+
+def bahasa_tile(name, i, language, word, place):
+    return {
+        "name": name, "pos": place, "scale": [0.4, 0.4, 1],
+        "image": {"picture": PIC + "ubin_bahasa.svg"},
+        "button": {"onClick": "SmallModePopUpEffect", "arg": i},
+        "children": [{"name": name + "_Tulisan", "pos": [-4, -6], "size": [780, 300],
+                      "text": text(language + "\n" + word, 96, True)}],
+    }
+
+
+def build(with_scroll=True):
+    clips = {"musik": {"sound": "musik"}, "klik": {"sound": "klik"}}
+    fields = {}
+    grids = []
+    for suffix, folder, cards, content, start, pitch in PICTURE_TOPICS:
+        pictures, titles, descriptions, sounds, tiles, tile_names = [], [], [], [], [], []
+        places = grid_places(len(cards), 3, 540, pitch, -2 * start)
+        for i, (file, title, description) in enumerate(cards):
+            picture = f"{PIC}{folder}/{file}.svg"
+            clip = f"belajar_{folder}_{i}"
+            clips[clip] = {"say": spoken(title, description)}
+            pictures.append(picture)
+            titles.append(title)
+            descriptions.append(description)
+            sounds.append(clip)
+            tile = f"Ubin_{suffix}_{i}"
+            tile_names.append(tile)
+            tiles.append(picture_tile(tile, i, picture, title, places[i]))
+        fields.update({f"Image_{suffix}": pictures, f"Text_Atas_{suffix}": titles,
+                       f"Text_Bawah_{suffix}": descriptions, f"Sound_{suffix}": sounds,
+                       f"Small_Button_{suffix}": tile_names, content: content})
+        grids.append(grid(f"Mode_Belajar_Small_{suffix}", content, start, tiles))
+
+    entries, sounds, tiles, tile_names = [], [], [], []
+    places = grid_places(len(BAHASA), 4, 400, -2 * BAHASA_START / 3, -2 * BAHASA_START)
+    for i, (language, word, meaning) in enumerate(BAHASA):
+        clip = f"belajar_bahasa_{i}"
+        clips[clip] = {"say": f"Bahasa {language}. {word}. Artinya, {meaning}"}
+        entries.append(f"{language}: {word} = {meaning}")
+        sounds.append(clip)
+        tile = f"Ubin_Bahasa_{i}"
+        tile_names.append(tile)
+        tiles.append(bahasa_tile(tile, i, language, word, places[i]))
+    fields.update({"Text_Bahasa": entries, "Sound_Bahasa": sounds,
+                   "Small_Button_Bahasa": tile_names, "bahasaContainer": "bahasaContainer"})
+    grids.append(grid("Mode_Belajar_Small_Bahasa", "bahasaContainer", BAHASA_START, tiles))
+    if not with_scroll:
+        for g in grids:
+            del g["children"][0]["scroll"]
+
+    for n, opening in enumerate(OPENINGS, 1):
+        clips[f"belajar_buka_{n}"] = {"say": opening}
+
+    first_picture = fields["Image_Pakaian"][0]
+    button = lambda action, **more: {"onClick": action, "clickSound": "klik", **more}
+    card = {
+        "name": "Container_Button_Image", "pos": [0, -20], "size": [800, 600],
+        "button": {"onClick": "LargePopUpEffect"},
+        "children": [
+            {"name": "Container_Image", "image": {"picture": first_picture}},
+            {"name": "Box_Container_Text_Atas", "pos": [0, 392],
+             "image": {"picture": "pictures/menu/pita_kecil.svg"},
+             "children": [{"name": "Container_Text_Atas", "pos": [0, 14], "size": [760, 100],
+                           "text": text(PAKAIAN[0][1], 64, True)}]},
+            {"name": "Box_Container_Text_Bawah", "pos": [0, -405],
+             "image": {"picture": PIC + "deskripsi.svg"},
+             "children": [{"name": "Container_Text_Bawah", "pos": [-4, 5], "size": [1040, 140],
+                           "text": text(PAKAIAN[0][2], 40)}]},
+            {"name": "Container_Text_Bahasa", "scale": [0, 0, 1], "size": [1200, 600],
+             "image": {"picture": PIC + "bahasa_kartu.svg"},
+             "text": text("Bahasa\n" + entries[0], 54, True)},
+        ],
+    }
+    scene_belajar = {
+        "name": "Scene_Belajar", "scale": [0, 0, 1], "size": [1920, 1080],
+        "children": [
+            {"name": "Mode_Belajar_Large", "size": [1920, 1080], "children": [
+                {"name": "Button_Previous", "pos": [-770, -20],
+                 "image": {"picture": PIC + "panah_kiri.svg"},
+                 "button": button("Previous_Belajar")},
+                {"name": "Button_Next", "pos": [770, -20],
+                 "image": {"picture": PIC + "panah_kanan.svg"},
+                 "button": button("Next_Belajar")},
+            ]},
+            *grids,
+            card,
+            {"name": "Button_Back_To_MainMenu", "pos": [-820, 420], "size": [170, 170],
+             "image": {"picture": "pictures/menu/kembali.svg"},
+             "button": button("Button_BackToMainMenu")},
+            {"name": "Button_Large", "pos": [620, 425],
+             "image": {"picture": PIC + "mode_besar_nyala.svg"},
+             "button": button("ToggleMode", arg=1)},
+            {"name": "Button_Small", "pos": [840, 425],
+             "image": {"picture": PIC + "mode_kecil_mati.svg"},
+             "button": button("ToggleMode", arg=0)},
+        ],
+    }
+    hidden = {"duration": 0, "tracks": [
+        {"property": "scale", "keys": [[0, [0, 0, 0]]]},
+        {"property": "alpha", "keys": [[0, 0]]}]}
+    tutorial = {
+        "name": "tutorialBelajar", "scale": [0, 0, 0], "alpha": 0,
+        "animator": {
+            "default": "Tersembunyi",
+            "states": {
+                "Tersembunyi": hidden,
+                "Muncul": {"duration": 0.5, "tracks": [
+                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
+                    {"property": "alpha", "keys": [[0, 0], [0.5, 1]]}]},
+                "Hilang": {"duration": 0.5, "next": "Tersembunyi", "tracks": [
+                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
+                    {"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]},
+            },
+            "triggers": {"FadeIn": "Muncul", "FadeOut": "Hilang"},
+        },
+        "children": [
+            {"name": "Tutorial_Redup", "size": [2560, 1440], "alpha": 0.6, "cover": True,
+             "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"}},
+            {"name": "Tutorial_Panel", "size": [1400, 868],
+             "image": {"picture": "pictures/menu/panel.svg"}, "children": [
+                 {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
+                  "text": text("Cara Belajar", 72, True)},
+                 {"name": "Tutorial_Gambar", "pos": [-4, 70],
+                  "image": {"picture": PIC + "tutorial.svg"}},
+                 *[{"name": f"Tutorial_Langkah_{k}", "pos": [-4 + x, -185], "size": [390, 70],
+                    "text": text(words, 44, True)}
+                   for k, (x, words) in enumerate(
+                       [(-400, "Tekan panah"), (0, "Sentuh gambar"), (400, "Lihat semua")], 1)],
+                 {"name": "Tutorial_Tutup", "pos": [-4, -318], "size": [343, 160],
+                  "image": {"picture": "pictures/menu/tombol_ya.svg"},
+                  "button": button("CloseTutorial"),
+                  "children": [{"name": "Tutorial_Tutup_Tulisan", "pos": [-4, 5],
+                                "size": [320, 100], "text": {**text("Ayo mulai!", 48, True),
+                                                             "color": "#fff4dc"}}]},
+             ]},
+        ],
+    }
+    transition = {
+        "name": "transition", "size": [2560, 1440], "alpha": 0,
+        "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"},
+        "animator": {
+            "default": "Buka",
+            "states": {
+                "Buka": {"duration": 0.6, "tracks": [
+                    {"property": "alpha", "keys": [[0, 1], [0.6, 0]]}]},
+                "Tutup": {"duration": 1.6, "next": "Buka", "tracks": [
+                    {"property": "alpha", "keys": [[0, 0], [1, 1], [1.6, 1]]}]},
+            },
+            "triggers": {"Start": "Tutup"},
+        },
+    }
+    background = {"name": "Latar", "image": {"picture": "pictures/menu/latar.svg"}, "children": [
+        {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": "pictures/menu/latar.svg"}},
+        {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": "pictures/menu/latar.svg"}}]}
+    nodes = [
+        {"name": "Sound_BGM", "sound": {"clip": "musik", "loop": True, "volume": 0.5}},
+        {"name": "Container_Sound", "sound": {}},
+        *[{"name": f"Sound_Belajar_{n}", "sound": {"clip": f"belajar_buka_{n}"}}
+          for n in range(1, 5)],
+        background,
+        scene_belajar,
+        {"name": "Holder", "active": False, "cover": True, "size": [2560, 1440]},
+        tutorial,
+        {"name": "Batas_Atas", "pos": [0, 640], "size": [5760, 200],
+         "image": {"picture": "pictures/menu/layar.png", "color": "#bde4f4"}},
+        {"name": "Batas_Bawah", "pos": [0, -640], "size": [5760, 200],
+         "image": {"picture": "pictures/menu/layar.png", "color": "#8a5a35"}},
+        transition,
+    ]
+    same_name = ["Container_Button_Image", "Container_Image", "Box_Container_Text_Atas",
+                 "Container_Text_Atas", "Box_Container_Text_Bawah", "Container_Text_Bawah",
+                 "Container_Text_Bahasa", "Container_Sound", "Button_Next", "Button_Previous",
+                 "Sound_Belajar_1", "Sound_Belajar_2", "Sound_Belajar_3", "Sound_Belajar_4",
+                 "Scene_Belajar", "Sound_BGM", "Button_Back_To_MainMenu", "Holder",
+                 "Button_Large", "Button_Small", "Mode_Belajar_Large", "transition",
+                 "tutorialBelajar"]
+    fields.update({f: f for f in same_name})
+    fields.update({
+        "Button_Large_On_Off": [PIC + "mode_besar_nyala.svg", PIC + "mode_besar_mati.svg"],
+        "Button_Small_On_Off": [PIC + "mode_kecil_nyala.svg", PIC + "mode_kecil_mati.svg"],
+        "Mode_Belajar_Small": [f"Mode_Belajar_Small_{s}"
+                               for s in ("Pakaian", "Rumah", "Makanan", "Bahasa")],
+    })
+    return {"clips": clips, "nodes": nodes, "controller": {"class": "Belajar", "fields": fields}}
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parents[2]
+    scene = build(with_scroll="--no-scroll" not in sys.argv)
+    out = root / "assets" / "scenes" / "belajar.json"
+    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()

@@ -35,6 +35,7 @@ struct AnimState {
 class StateAnimator {
  public:
   StateAnimator(Node& node, Services& services) : node_(node), services_(services) {}
+  Node& node() const { return node_; }  // the node it drives
 
   std::string name;  // the name in traces
   std::vector<AnimState> states;

@@ -3,6 +3,7 @@
 #include "learning/belajar.h"
 #include "menu/exit_btn.h"
 #include "menu/main_menu.h"
+#include "story/story_controller.h"
 
 namespace budaya {
 
@@ -10,6 +11,7 @@ void registerGameControllers(ControllerRegistry& registry) {
   registry.add<MainMenu>("MainMenu");
   registry.add<ExitBtn>("ExitBtn");
   registry.add<Belajar>("Belajar");
+  registry.add<StoryController>("StoryController");
 }
 
 }  // namespace budaya

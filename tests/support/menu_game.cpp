@@ -10,6 +10,33 @@
 
 namespace budaya::testkit {
 
+namespace {
+
+// Serves a named scene for the launch's scene 0, and everything else as the scenes it wraps.
+class OpensOn final : public SceneSource {
+ public:
+  OpensOn(SceneSource& scenes, std::string named) : scenes_(scenes), named_(std::move(named)) {}
+
+  int sceneCount() const override { return scenes_.sceneCount(); }
+  bool hasNamed(const std::string& name) const override { return scenes_.hasNamed(name); }
+  std::unique_ptr<Scene> build(int number, Services& s, Stage& stage) override {
+    if (launched_) return scenes_.build(number, s, stage);
+    launched_ = true;
+    return scenes_.build(named_, s, stage);
+  }
+  std::unique_ptr<Scene> build(const std::string& name, Services& s, Stage& stage) override {
+    launched_ = true;
+    return scenes_.build(name, s, stage);
+  }
+
+ private:
+  SceneSource& scenes_;
+  std::string named_;
+  bool launched_ = false;
+};
+
+}  // namespace
+
 TracedGame::TracedGame(bool standIns) : TracedGame(BUDAYA_ASSETS_DIR "/scenes", false) {
   if (standIns) source_ = std::make_unique<WithStandIns>(*library_);
 }
@@ -30,9 +57,18 @@ TracedGame::~TracedGame() {
 }
 
 void TracedGame::launch() {
-  game_ = std::make_unique<HeadlessGame>(source_ ? *source_ : *library_, printer_);
+  game_ = std::make_unique<HeadlessGame>(opening_ ? *opening_ : scenes(), printer_);
   printer_.watch(game_->game().clock());
   game_->launch();
+}
+
+void TracedGame::launchOn(const std::string& named) {
+  opening_ = std::make_unique<OpensOn>(scenes(), named);
+  launch();
+}
+
+SceneSource& TracedGame::scenes() {
+  return source_ ? *source_ : *library_;
 }
 
 void TracedGame::runTo(double t) {

@@ -13,9 +13,8 @@
 
 namespace budaya::testkit {
 
-// The game's own scene list, with empty stand-ins for the scenes it does not have yet (the
-// learning scene, the games, the story), so that a load of one of them shows in the trace. A
-// scene the list has is the real one.
+// The game's own scene list, with empty stand-ins for the scenes it does not have yet, so that a
+// load of one of them shows in the trace. A scene the list has is the real one.
 class WithStandIns final : public SceneSource {
  public:
   explicit WithStandIns(SceneLibrary& real) : real_(real) {
@@ -53,6 +52,9 @@ class TracedGame {
   ~TracedGame();
 
   void launch();
+  // Opens straight on the scene of that name ("Story"), as if the launch had loaded it; scene 0
+  // and every later load come as usual.
+  void launchOn(const std::string& named);
   void runTo(double t);
   void tap(double t, const std::string& name);
   void back(double t);
@@ -72,9 +74,11 @@ class TracedGame {
  private:
   TracedGame(const std::filesystem::path& scenes, bool fixtures);
   void into(double t);
+  SceneSource& scenes();  // with the stand-ins, or the library alone
   ControllerRegistry registry_;
   std::unique_ptr<SceneLibrary> library_;
   std::unique_ptr<SceneSource> source_;
+  std::unique_ptr<SceneSource> opening_;  // launchOn's first scene
   std::ostringstream out_;
   sim::TracePrinter printer_{out_};
   std::unique_ptr<HeadlessGame> game_;

@@ -66,6 +66,16 @@ TEST(SimTrace, MenuWalkOnTheGamesOwnScenesMatchesTheExpectedTrace) {
             "scene\n");
 }
 
+TEST(SimTrace, StoryWalkFromTheMenuOfferMatchesTheExpectedTrace) {
+  // The story offer, the three panels, a replay, the story through again and the way back to
+  // the menu's title entrance, on assets/scenes.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({dir + "story.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "story.expected"));
+}
+
 TEST(SimTrace, ReleaseLetsGoWhereThePointerIsAndDropsTheRestOfTheDrag) {
   // Benda sits at (960, 240) on screen; halfway to (1200, 300) is (1080, 270). A second drag
   // from there starts while the first would still be under way: only its own moves count.

@@ -1,9 +1,10 @@
-// What drawing costs: the main menu and a busier stand-in, with its idle loops running, drawn for
-// 600 frames off screen at 1280x720 with the software renderer, against the floor of a bare loop
-// that only clears and presents the same screen in the same run.
+// What drawing costs: the main menu, the story and a busier stand-in, with their loops running,
+// drawn for 600 frames off screen at 1280x720 with the software renderer, against the floor of a
+// bare loop that only clears and presents the same screen in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/sdl/offscreen.h"
 #include "scene/controller_registry.h"
 #include "scene/scene_library.h"
+#include "story/story_controller.h"
 #include "tests/fixtures/controller/fixture_controllers.h"
 
 namespace {
@@ -39,8 +41,10 @@ void BareLoop(benchmark::State& state) {
   }
 }
 
-// Scene 0 of a scene list, with its idle loops running.
-void DrawScene(benchmark::State& state, const std::string& assets) {
+// Scene 0 of a scene list (or the scene of that name), with its idle loops running; `child` may
+// tap something before each frame.
+void DrawScene(benchmark::State& state, const std::string& assets, const char* named = nullptr,
+               const std::function<void(budaya::HeadlessGame&)>& child = {}) {
   budaya::ControllerRegistry registry;
   budaya::registerGameControllers(registry);
   budaya::registerFixtureControllers(registry);
@@ -51,10 +55,15 @@ void DrawScene(benchmark::State& state, const std::string& assets) {
   budaya::HeadlessGame game(scenes, events);
   game.game().setScreen(kWidth, kHeight);
   game.launch();
+  if (named) {
+    game.game().loadScene(named);
+    game.step();
+  }
   budaya::sdl::NodeRenderer renderer(screen().renderer(), assets, BUDAYA_FONT_DIR);
   renderer.draw(game.scene());  // the first frame rasterises; the benchmark measures the rest
   for (auto _ : state) {
     for (int f = 0; f < kFrames; ++f) {
+      if (child) child(game);
       game.step();
       renderer.draw(game.scene());
       screen().present();
@@ -67,6 +76,19 @@ void DrawScene(benchmark::State& state, const std::string& assets) {
 void MainMenu(benchmark::State& state) {
   DrawScene(state, BUDAYA_ASSETS_DIR);
 }
+// The story from its opening, with a child who taps Next as soon as it is offered and Replay on
+// the last panel: every 6.2 s the strip slides two panels past the curtains.
+void Story(benchmark::State& state) {
+  int tapped = -1;  // the storyState of the last tap: one tap an offer
+  DrawScene(state, BUDAYA_ASSETS_DIR, "Story", [&tapped](budaya::HeadlessGame& game) {
+    auto& story = static_cast<budaya::StoryController&>(*game.scene().controller);
+    const int s = story.storyState;
+    if (s < 1 || s > 3) tapped = -1;  // nothing offered: the next offer is new
+    if (s < 1 || s > 3 || s == tapped) return;
+    game.tap(s == 3 ? *story.button_Reply : *story.button_Next);
+    tapped = s;
+  });
+}
 // The busy scene: the pictures, texts and idle loops of a crowded menu.
 void BusyScene(benchmark::State& state) {
   DrawScene(state, std::string(BUDAYA_SOURCE_DIR) + "/bench/fixtures/assets");
@@ -78,6 +100,7 @@ void FixtureScene(benchmark::State& state) {
 
 BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Story)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -90,7 +113,7 @@ int main(int argc, char** argv) {
   if (floor == reporter.seconds.end()) return 1;
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
               floor->second * 1000 / kFrames);
-  for (const char* name : {"MainMenu", "BusyScene", "FixtureScene"}) {
+  for (const char* name : {"MainMenu", "Story", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
     const double ratio = it->second / floor->second;

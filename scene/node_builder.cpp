@@ -149,8 +149,24 @@ void NodeBuilder::scroll(const json& spec, Node& node, const std::string& where)
   JsonReader r(spec, where, faults_);
   if (node.size.x <= 0 || node.size.y <= 0)
     faults_.add(where,
-                "a viewport shows its content inside its own rectangle: expected the node "
-                "to have a \"size\" of [w, h] above 0");
+                "a viewport shows its content inside its own rectangle: expected the node to have "
+                "a \"size\" of [w, h] above 0");
+  Node* content = nullptr;
+  if (auto name = r.text("content", true)) {
+    std::vector<std::string> children;
+    int named = 0;
+    for (const auto& c : node.children()) {
+      children.push_back(c->name);
+      if (c->name == *name && ++named == 1) content = c.get();
+    }
+    if (named == 0)
+      r.fault("content", "expected the name of a direct child of \"" + node.name + "\" (" +
+                             (children.empty() ? std::string("it has none") : joinNames(children)) +
+                             "), found \"" + *name + "\"");
+    if (named > 1)
+      r.fault("content", "\"" + node.name + "\" has " + std::to_string(named) +
+                             " children named \"" + *name + "\"; expected one");
+  }
   ScrollView::Axis axis = ScrollView::Axis::Vertical;
   if (auto a = r.text("axis")) {
     if (*a == "horizontal")
@@ -160,23 +176,7 @@ void NodeBuilder::scroll(const json& spec, Node& node, const std::string& where)
     else if (*a != "vertical")
       r.fault("axis", "expected \"vertical\", \"horizontal\" or \"both\", found \"" + *a + "\"");
   }
-  if (auto name = r.text("content", true)) {
-    std::vector<Node*> named;
-    std::vector<std::string> children;
-    for (const auto& c : node.children()) {
-      if (c->name == *name) named.push_back(c.get());
-      children.push_back(c->name);
-    }
-    if (named.size() == 1)
-      node.scroll = std::make_unique<ScrollView>(node, *named.front(), axis);
-    else if (named.empty())
-      r.fault("content", "expected the name of a direct child of \"" + node.name + "\" (" +
-                             (children.empty() ? std::string("it has none") : joinNames(children)) +
-                             "), found \"" + *name + "\"");
-    else
-      r.fault("content", "\"" + node.name + "\" has " + std::to_string(named.size()) +
-                             " children named \"" + *name + "\"; expected one");
-  }
+  if (content) node.scroll = std::make_unique<ScrollView>(node, *content, axis);
   r.finish();
 }
 

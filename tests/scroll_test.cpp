@@ -58,7 +58,8 @@ struct List {
   float panelScale = 1;
   float panelRotation = 0;
   // Nodes of the test drawn before the panel (beneath it) and after it (above it).
-  std::function<void(Node& root)> beneath = {}, above = {};
+  using AddNodes = std::function<void(Node& root)>;
+  AddNodes beneath = {}, above = {};
 };
 
 class ScrollTest : public ::testing::Test {

@@ -28,6 +28,7 @@ void Game::launch() {
 
 void Game::setScreen(float w, float h) {
   screen_ = {w, h};
+  router_.setScreen(screen_);
   if (scene_) placeRoot();
 }
 
@@ -76,6 +77,9 @@ void Game::frame(double delta, const InputFrame& input) {
   clock.delta = delta;
   clock.time += delta;
   ++clock.frame;
+  // Flings glide through the time that has passed before this frame's input: a fling starts in
+  // the frame after its release, and a press stops it where it has got to.
+  scene_->updateScrolling(delta);
   router_.route(*scene_, input);
   scene_->controller->onFrame();
   for (auto& c : scene_->components) c->onFrame();

@@ -33,8 +33,8 @@ class Game final : public Stage {
 
   // Loads scene 0: its creation step, then its start step.
   void launch();
-  // One frame: advance the clock, route input, the controller's step, routines, tweens and
-  // animators, then a requested scene load.
+  // One frame: advance the clock, glide flinging lists, route input, the controller's step,
+  // routines, tweens and animators, then a requested scene load.
   void frame(double delta, const InputFrame& input);
   bool quitting() const { return quitting_; }
 

@@ -1,5 +1,9 @@
 #include "platform/input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/node.h"
 #include "platform/scene.h"
 #include "platform/sound_player.h"
@@ -17,11 +21,24 @@ bool contains(const Node& n, Vec2 point) {
   return p.x >= left && p.x <= left + n.size.x && p.y >= bottom && p.y <= bottom + n.size.y;
 }
 
-// Children are drawn over their parents and later siblings over earlier ones.
+// Children are drawn over their parents and later siblings over earlier ones. A viewport shows
+// its content only inside its rectangle, so outside it nothing of its subtree is touched.
 void topmost(Node& n, Vec2 point, Node*& found) {
   if (!n.active) return;
-  if ((n.button || n.drag || n.cover) && contains(n, point)) found = &n;
+  const bool takesTouches = n.button || n.drag || n.cover || n.scroll;
+  const bool inside = takesTouches && contains(n, point);
+  if (inside) found = &n;
+  if (n.scroll && !inside) return;
   for (const auto& c : n.children()) topmost(*c, point, found);
+}
+
+// The innermost viewport around the node a press landed on, if the press may scroll it: a drag
+// target keeps its own gesture.
+ScrollView* scrollAround(Node* hit) {
+  if (hit && hit->drag) return nullptr;
+  for (Node* n = hit; n; n = n->parent())
+    if (n->scroll) return n->scroll.get();
+  return nullptr;
 }
 
 }  // namespace
@@ -34,38 +51,83 @@ Node* hitTest(Scene& scene, Vec2 point) {
 
 void InputRouter::reset() {
   pressed_ = dragged_ = nullptr;
+  scroll_ = nullptr;
+  scrolling_ = false;
   back_ = false;
+}
+
+void InputRouter::setScreen(Vec2 pixels) {
+  slop_ = ScrollFeel::kSlop * std::min(pixels.x, pixels.y);
 }
 
 void InputRouter::route(Scene& scene, const InputFrame& input) {
   back_ = input.back;
+  const double time = scene.services.clock.time;
   for (const PointerEvent& e : input.pointer) {
-    pointer_ = e.position;
+    // Actions read the pointer where this event puts it.
+    const Vec2 from = std::exchange(pointer_, e.position);
     switch (e.kind) {
-      case PointerEvent::Kind::Press: {
-        pressed_ = hitTest(scene, e.position);
-        dragged_ = pressed_ && pressed_->drag ? pressed_ : nullptr;
+      case PointerEvent::Kind::Press:
+        press(scene, e.position, time);
         break;
-      }
       case PointerEvent::Kind::Move:
-        if (dragged_ && dragged_->drag->onDrag) dragged_->drag->onDrag();
+        move(from, e.position, time);
         break;
-      case PointerEvent::Kind::Release: {
-        Node* pressed = pressed_;
-        Node* dragged = dragged_;
-        pressed_ = dragged_ = nullptr;
-        if (dragged && dragged->drag->onRelease) dragged->drag->onRelease();
-        if (!pressed || !pressed->button || hitTest(scene, e.position) != pressed) break;
-        // The hit test above takes only active nodes, so an inactive button never gets here.
-        PushButton& b = *pressed->button;
-        if (!b.interactable) break;
-        if (b.clickSound && pressed->sound) pressed->sound->playOneShot(*b.clickSound);
-        // A copy: the action may rewire its own button.
-        if (auto act = b.onClick) act();
+      case PointerEvent::Kind::Release:
+        release(scene, e.position, time);
         break;
-      }
     }
   }
+}
+
+void InputRouter::press(Scene& scene, Vec2 at, double time) {
+  pressed_ = hitTest(scene, at);
+  dragged_ = pressed_ && pressed_->drag ? pressed_ : nullptr;
+  scroll_ = scrollAround(pressed_);
+  scrolling_ = false;
+  pressedAt_ = at;
+  if (scroll_) {
+    scroll_->grab();
+    velocity_.start(time, at);
+  }
+}
+
+void InputRouter::move(Vec2 from, Vec2 at, double time) {
+  if (dragged_ && dragged_->drag->onDrag) dragged_->drag->onDrag();
+  if (!scroll_) return;
+  velocity_.add(time, at);
+  if (!scrolling_) {
+    if (std::hypot(at.x - pressedAt_.x, at.y - pressedAt_.y) <= slop_) return;
+    // Past the slop the press is a scroll, no longer a tap: the list follows from where the
+    // finger first touched it, so the spot it holds stays under it.
+    scrolling_ = true;
+    pressed_ = nullptr;
+    scroll_->dragBy({at.x - pressedAt_.x, at.y - pressedAt_.y});
+    return;
+  }
+  // A list switched off under the finger no longer moves.
+  if (scroll_->viewport().activeInHierarchy()) scroll_->dragBy({at.x - from.x, at.y - from.y});
+}
+
+void InputRouter::release(Scene& scene, Vec2 at, double time) {
+  Node* pressed = pressed_;
+  Node* dragged = dragged_;
+  ScrollView* scrolled = scrolling_ ? scroll_ : nullptr;
+  pressed_ = dragged_ = nullptr;
+  scroll_ = nullptr;
+  scrolling_ = false;
+  if (dragged && dragged->drag->onRelease) dragged->drag->onRelease();
+  if (scrolled) {
+    velocity_.add(time, at);
+    scrolled->release(scrolled->viewport().activeInHierarchy() ? velocity_.velocity() : Vec2{});
+  }
+  if (!pressed || !pressed->button || hitTest(scene, at) != pressed) return;
+  // The hit test above takes only active nodes, so an inactive button never gets here.
+  PushButton& b = *pressed->button;
+  if (!b.interactable) return;
+  if (b.clickSound && pressed->sound) pressed->sound->playOneShot(*b.clickSound);
+  // A copy: the action may rewire its own button.
+  if (auto act = b.onClick) act();
 }
 
 }  // namespace budaya

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/scroll_view.h"
 
 namespace budaya {
 
@@ -21,23 +22,38 @@ struct InputFrame {
   bool back = false;
 };
 
-// The node that takes a touch at this point: the top-most active button, drag target or cover
-// with a non-zero size on screen. Hit tests use the full transform of the node.
+// The node that takes a touch at this point: the top-most active button, drag target, cover or
+// scrolling viewport with a non-zero size on screen. Hit tests use the full transform of the
+// node. What lies inside a viewport takes a touch only within the viewport's rectangle.
 Node* hitTest(Scene& scene, Vec2 point);
 
-// Turns pointer events into button clicks and drag events of one scene.
+// Turns pointer events into button clicks, drag events and scrolls of one scene. A press inside
+// a viewport (on a button in its list or on the list itself) becomes a scroll once the pointer
+// has moved past the slop; a scroll clicks nothing, and on release the list flings on.
 class InputRouter {
  public:
   void route(Scene& scene, const InputFrame& input);
   void reset();  // a new scene: nothing is held
+  // The slop is a share of the screen's shorter side.
+  void setScreen(Vec2 pixels);
   Vec2 pointer() const { return pointer_; }
   bool backPressed() const { return back_; }
 
  private:
+  void press(Scene& scene, Vec2 at, double time);
+  void move(Vec2 from, Vec2 at, double time);
+  void release(Scene& scene, Vec2 at, double time);
+
   Vec2 pointer_;
   bool back_ = false;
   Node* pressed_ = nullptr;
   Node* dragged_ = nullptr;
+  // The list the held press may scroll, where the press landed and whether it scrolls already.
+  ScrollView* scroll_ = nullptr;
+  Vec2 pressedAt_;
+  bool scrolling_ = false;
+  PointerVelocity velocity_;
+  float slop_ = ScrollFeel::kSlop * 1080;
 };
 
 }  // namespace budaya

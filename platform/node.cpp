@@ -1,5 +1,6 @@
 #include "platform/node.h"
 
+#include "platform/scroll_view.h"
 #include "platform/sound_player.h"
 #include "platform/state_animator.h"
 

@@ -11,6 +11,7 @@
 namespace budaya {
 
 class Node;
+class ScrollView;
 class SoundPlayer;
 class StateAnimator;
 
@@ -90,6 +91,7 @@ class Node {
   std::unique_ptr<TextLabel> text;
   std::unique_ptr<PushButton> button;
   std::unique_ptr<DragTarget> drag;
+  std::unique_ptr<ScrollView> scroll;  // a viewport: its content scrolls inside its rectangle
   std::unique_ptr<SoundPlayer> sound;
   std::unique_ptr<StateAnimator> animator;
   bool cover = false;  // takes every touch beneath it while active

@@ -1,6 +1,7 @@
 #include "platform/scene.h"
 
 #include "platform/controller.h"
+#include "platform/scroll_view.h"
 #include "platform/state_animator.h"
 
 namespace budaya {
@@ -59,6 +60,22 @@ static void animate(Node& n) {
 
 void Scene::updateAnimators() {
   animate(root_);
+}
+
+// A list that is switched off does not glide on unseen, to be found elsewhere when it shows.
+static void scroll(Node& n, bool active, double seconds) {
+  active = active && n.active;
+  if (n.scroll) {
+    if (active)
+      n.scroll->step(seconds);
+    else
+      n.scroll->stop();
+  }
+  for (const auto& c : n.children()) scroll(*c, active, seconds);
+}
+
+void Scene::updateScrolling(double seconds) {
+  scroll(root_, true, seconds);
 }
 
 }  // namespace budaya

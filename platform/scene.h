@@ -28,7 +28,8 @@ class Scene {
   const std::string file;  // the scene file, for messages
   const int number;        // place in the scene list; -1 for a scene loaded only by name
   const std::string name;
-  // Unique for the run, so that a back end can tell a new scene from an old one at the same address.
+  // Unique for the run, so that a back end can tell a new scene from an old one at the same
+  // address.
   const std::uint64_t serial;
 
   // The root maps layout units to screen pixels; the scene file's nodes hang below it.
@@ -49,6 +50,8 @@ class Scene {
   std::map<std::string, Binder::Value, std::less<>> stateValues;  // probe-able controller state
 
   void updateAnimators();
+  // Moves flinging lists on by `seconds`; a list switched off stops.
+  void updateScrolling(double seconds);
   // Ends routines, tweens and the controller before the nodes they refer to.
   void end();
 

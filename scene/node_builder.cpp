@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "platform/scroll_view.h"
 #include "platform/sound_player.h"
 #include "platform/state_animator.h"
 #include "scene/json_reader.h"
@@ -57,6 +58,8 @@ void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& f
   if (const json* v = r.get("text")) text(*v, n, r.at("text"));
   if (const json* v = r.get("button")) button(*v, n, r.at("button"));
   if (const json* v = r.get("drag")) drag(*v, n, r.at("drag"));
+  // A viewport names its content among its children, so it is read once they are built.
+  const json* scrollSpec = r.get("scroll");
   if (const json* v = r.get("sound")) sound(*v, n, r.at("sound"));
   if (const json* v = r.get("animator")) animator(*v, n, r.at("animator"));
   // A button's click sound plays through the node's own player, made for it if need be.
@@ -65,6 +68,7 @@ void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& f
     n.sound->name = n.name;
   }
   if (const json* v = r.get("children")) build(*v, n, r.at("children"));
+  if (scrollSpec) scroll(*scrollSpec, n, r.at("scroll"));
   r.finish();
 }
 
@@ -138,6 +142,41 @@ void NodeBuilder::drag(const json& spec, Node& node, const std::string& where) {
     wirings_.push_back({r.at("onDrag"), &node, ActionWiring::Event::Drag, *v, std::nullopt});
   if (auto v = r.text("onRelease"))
     wirings_.push_back({r.at("onRelease"), &node, ActionWiring::Event::Release, *v, std::nullopt});
+  r.finish();
+}
+
+void NodeBuilder::scroll(const json& spec, Node& node, const std::string& where) {
+  JsonReader r(spec, where, faults_);
+  if (node.size.x <= 0 || node.size.y <= 0)
+    faults_.add(where,
+                "a viewport shows its content inside its own rectangle: expected the node to have "
+                "a \"size\" of [w, h] above 0");
+  Node* content = nullptr;
+  if (auto name = r.text("content", true)) {
+    std::vector<std::string> children;
+    int named = 0;
+    for (const auto& c : node.children()) {
+      children.push_back(c->name);
+      if (c->name == *name && ++named == 1) content = c.get();
+    }
+    if (named == 0)
+      r.fault("content", "expected the name of a direct child of \"" + node.name + "\" (" +
+                             (children.empty() ? std::string("it has none") : joinNames(children)) +
+                             "), found \"" + *name + "\"");
+    if (named > 1)
+      r.fault("content", "\"" + node.name + "\" has " + std::to_string(named) +
+                             " children named \"" + *name + "\"; expected one");
+  }
+  ScrollView::Axis axis = ScrollView::Axis::Vertical;
+  if (auto a = r.text("axis")) {
+    if (*a == "horizontal")
+      axis = ScrollView::Axis::Horizontal;
+    else if (*a == "both")
+      axis = ScrollView::Axis::Both;
+    else if (*a != "vertical")
+      r.fault("axis", "expected \"vertical\", \"horizontal\" or \"both\", found \"" + *a + "\"");
+  }
+  if (content) node.scroll = std::make_unique<ScrollView>(node, *content, axis);
   r.finish();
 }
 

@@ -41,6 +41,7 @@ class NodeBuilder {
   void text(const nlohmann::json& spec, Node& node, const std::string& where);
   void button(const nlohmann::json& spec, Node& node, const std::string& where);
   void drag(const nlohmann::json& spec, Node& node, const std::string& where);
+  void scroll(const nlohmann::json& spec, Node& node, const std::string& where);
   void sound(const nlohmann::json& spec, Node& node, const std::string& where);
   void animator(const nlohmann::json& spec, Node& node, const std::string& where);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
 
@@ -515,6 +516,66 @@ TEST_F(RenderTest, APopUpSwellsIntoItsWarmedUpTexture) {
   const SurfacePtr exact = svgAt(kPictures / "bunga.svg", 200, 200);
   ASSERT_TRUE(exact);
   EXPECT_LT(meanDifference(*frame(), 100, 50, *exact), 0.05);
+}
+
+// A viewport at (200, 150), 200 x 100, shows its larger list only inside its box, x 100 to 300
+// and y 100 to 200; a viewport inside the list, straddling its right edge, shows its own list
+// only where both boxes meet. What is drawn after the viewport is not clipped.
+TEST_F(RenderTest, AViewportClipsItsListToItsBox) {
+  Node& outer = root().addChild(std::make_unique<Node>("outer"));
+  outer.position = {200, 150, 0};
+  outer.size = {200, 100};
+  Node& list = picture(outer, "putih.svg", {300, 400}, {}, kTerracotta);
+  outer.scroll = std::make_unique<ScrollView>(outer, list);
+  Node& inner = list.addChild(std::make_unique<Node>("inner"));  // x 250 to 350, y 120 to 180
+  inner.position = {100, 0, 0};
+  inner.size = {100, 60};
+  Node& innerList = picture(inner, "putih.svg", {400, 400}, {}, kLeaf);
+  inner.scroll = std::make_unique<ScrollView>(inner, innerList);
+  picture(root(), "putih.svg", {20, 20}, {20, 20, 0}, kSea);
+  const SurfacePtr f = frame();
+  const struct {
+    const char* what;
+    Vec2 at;
+    Color color;
+  } cases[] = {
+      {"inside", {150, 150}, kTerracotta},
+      {"its left column", {100.5f, 150}, kTerracotta},
+      {"left of it", {99.5f, 150}, kCream},
+      {"its top row", {150, 199.5f}, kTerracotta},
+      {"above it", {150, 200.5f}, kCream},
+      {"its bottom row", {150, 100.5f}, kTerracotta},
+      {"below it", {150, 99.5f}, kCream},
+      {"inside both viewports", {275, 150}, kLeaf},
+      {"the inner one beyond the outer", {325, 150}, kCream},
+      {"the outer one beside the inner", {275, 190}, kTerracotta},
+      {"drawn after them", {20, 20}, kSea},
+  };
+  for (const auto& c : cases) EXPECT_LE(distance(pixelAt(*f, c.at), c.color), 8) << c.what;
+}
+
+// A 100 x 40 viewport at (200, 250) with a list of four 30 x 30 pictures and a text: only what
+// shows is rasterised; a picture just below the viewport (within its height) is warmed up ahead
+// for the next scroll, one far below is not; a text far below is not drawn into a texture.
+TEST_F(RenderTest, WhatIsScrolledOutOfAViewportIsNotRasterised) {
+  Node& viewport = root().addChild(std::make_unique<Node>("viewport"));
+  viewport.position = {200, 250, 0};
+  viewport.size = {100, 40};
+  Node& list = viewport.addChild(std::make_unique<Node>("list"));
+  list.size = {100, 300};
+  viewport.scroll = std::make_unique<ScrollView>(viewport, list);
+  picture(list, "bunga.svg", {30, 30}, {0, 0, 0});     // shows
+  picture(list, "bunga.svg", {30, 30}, {0, -50, 0});   // just below: warmed up
+  picture(list, "bunga.svg", {30, 30}, {0, -150, 0});  // far below, still on the screen
+  label(list, "Jauh", {100, 50}, {0, -200, 0});        // far below too
+  frame();
+  EXPECT_EQ(renderer.rasterisations(), 1u);
+  for (int i = 0; i < 3 * kWarmUpFrames; ++i) renderer.draw(scene);
+  EXPECT_EQ(renderer.rasterisations(), 2u);
+  list.position.y = 175;  // scrolled: the far picture and the text show, the others have gone
+  const SurfacePtr f = frame();
+  EXPECT_EQ(renderer.rasterisations(), 4u);
+  EXPECT_GT(inkOf(*f).count, 0);
 }
 
 // A PNG is loaded once at its own size and drawn scaled, its top-left corner where it belongs.

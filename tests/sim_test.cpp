@@ -60,10 +60,17 @@ TEST(SimTrace, MenuWalkOnTheGamesOwnScenesMatchesTheExpectedTrace) {
   const Outcome r = runSim({dir + "menu.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, readFile(dir + "menu.expected"));
-  // The learning scene is not in the list yet: the request is refused in one line.
-  EXPECT_EQ(r.err,
-            "budaya: there is no scene number 1 in the scene list (1 scenes); staying in this "
-            "scene\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(SimTrace, VisitsToEachLearningTopicMatchTheExpectedTrace) {
+  // From the menu into each of the four topics and back: the tutorial of the first visit,
+  // browsing, the card's tap, the grid scrolled by a drag, tiles' pop-ups, the Back key.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({dir + "belajar.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "belajar.expected"));
 }
 
 TEST(SimTrace, StoryWalkFromTheMenuOfferMatchesTheExpectedTrace) {

@@ -4,11 +4,12 @@
 #   - on the fixture scenes: presses Escape, drags the fixture's object and clicks its quit
 #     button;
 #   - on the game's own main menu: opens and cancels the exit panel with Escape, opens the
-#     learning submenu, picks a topic, closes the submenu with Escape and quits with "Ya";
+#     learning submenu, picks a topic; in the learning scene closes the tutorial, browses one card
+#     on and goes back with Escape; back on the menu closes the submenu and quits with "Ya";
 # and shows the game's log lines that prove each reached the scene's controller. It saves a
 # screenshot of each window on the way.
 # Usage: tools/window_check.sh [SCREENSHOT.png]   (default: BUILD/window-check.png; the menu's
-# is the same name with -menu before .png)
+# is the same name with -menu before .png, the learning scene's -belajar and -kartu)
 # BUDAYA_BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -17,6 +18,7 @@ cd "$ROOT"
 build_dir="${BUDAYA_BUILD_DIR:-build}"
 shot="${1:-$build_dir/window-check.png}"
 menu_shot="${shot%.png}-menu.png"
+learn_shot="${shot%.png}-belajar.png" card_shot="${shot%.png}-kartu.png"
 width=1280 height=720
 
 bash tools/setup.sh
@@ -147,6 +149,9 @@ menu_check() {
   read -r ya_x ya_y < <(where "$scenes" Button_Exit 3 "at 1.5 back")
   read -r belajar_x belajar_y < <(where "$scenes" Button_Belajar 2.5)
   read -r makanan_x makanan_y < <(where "$scenes" Belajar3Btn 0.1)
+  local visit=$'at 2 tap Button_Belajar\nat 8 tap Button_Pilihan_Belajar[2]'
+  read -r tutup_x tutup_y < <(where "$scenes" Tutorial_Tutup 15 "$visit")
+  read -r next_x next_y < <(where "$scenes" Button_Next 15 "$visit")
   start "$scenes"
 
   sleep 2.5
@@ -163,7 +168,21 @@ menu_check() {
   click "Makanan Khas" "$makanan_x" "$makanan_y"
   expect "0"  # the topic before this choice
 
-  escape  # closes the submenu; the choice still leaves when its transition is over
+  # The learning scene opens 4 s after the choice, its tutorial a second later (the first visit
+  # of a launch): close it, browse one card on, and leave with Escape. Quitting from the menu it
+  # comes back to proves the way back.
+  sleep 6.5
+  import -window "$wid" "$learn_shot"
+  echo "== screenshot: $learn_shot ($(identify -format '%wx%h' "$learn_shot"))"
+  click "Ayo mulai!" "$tutup_x" "$tutup_y"
+  sleep 1
+  click "the right arrow" "$next_x" "$next_y"
+  sleep 1.5
+  import -window "$wid" "$card_shot"
+  echo "== screenshot: $card_shot ($(identify -format '%wx%h' "$card_shot"))"
+  escape  # back to the menu, which reopens its learning submenu
+  sleep 10
+  escape  # closes the submenu
   sleep 5
   escape  # the exit panel again
   sleep 1.2

@@ -40,6 +40,43 @@ Affine restingMatrix(const Node& node) {
 bool invisible(float alpha, Color color) {
   return opacity(alpha, color) == 0;
 }
+
+constexpr float kNowhere = INFINITY;
+
+// Whether two boxes share no pixel; an empty box shares none with anything.
+template <typename Box>
+bool disjoint(const Box& a, const Box& b) {
+  return b.left >= b.right || b.bottom >= b.top || a.right <= b.left || a.left >= b.right ||
+         a.top <= b.bottom || a.bottom >= b.top;
+}
+
+template <typename Box>
+Box intersection(const Box& a, const Box& b) {
+  return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+          std::min(a.top, b.top)};
+}
+
+// A box around a label's text, however its font draws it, without drawing it: no glyph is
+// wider or a line taller than one and a half times the font size, and a character takes at
+// least one byte. Text is centred vertically in the node's rectangle and aligned inside it
+// horizontally, or centred on the pivot of a node without a size.
+void textBounds(const Node& node, float& left, float& bottom, float& right, float& top) {
+  const TextLabel& label = *node.text;
+  std::size_t lines = 1, longest = 0, run = 0;
+  for (char c : label.text) {
+    if (c == '\n') {
+      ++lines;
+      run = 0;
+    } else {
+      longest = std::max(longest, ++run);
+    }
+  }
+  const float em = 1.5f * label.fontSize, w = longest * em, h = lines * em;
+  left = -node.pivot.x * node.size.x - w;
+  right = left + node.size.x + 2 * w;
+  bottom = -node.pivot.y * node.size.y + node.size.y / 2 - h / 2;
+  top = bottom + h;
+}
 }  // namespace
 
 NodeRenderer::NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
@@ -74,6 +111,9 @@ void NodeRenderer::draw(const Scene& scene) {
   // The clear waits for the first quad: a scene that opens with an opaque picture over the whole
   // screen (its background) needs none.
   cleared_ = false;
+  clip_ = {0, 0, outputWidth_, outputHeight_};
+  clipped_ = false;
+  warmable_ = {-kNowhere, -kNowhere, kNowhere, kNowhere};
   const std::uint64_t rasterisedBefore = rasterisations();
   // The root has no parent: its own transform maps the layout onto the screen.
   drawNode(scene.root(), Affine{}, nullptr, 1);
@@ -99,7 +139,51 @@ void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix,
   const float alpha = parentAlpha * node.alpha;
   if (node.image) drawImage(node, world, ownResting ? *ownResting : world, alpha);
   if (node.text) drawText(node, world, alpha);
-  for (const auto& child : node.children()) drawNode(*child, world, ownResting, alpha);
+  if (node.scroll)
+    drawClipped(node, world, ownResting, alpha);
+  else
+    for (const auto& child : node.children()) drawNode(*child, world, ownResting, alpha);
+}
+
+// A list keeps to its viewport: its children are clipped to the viewport's box on screen, and
+// what lies wholly outside that box is neither drawn nor rasterised. Pictures outside it are
+// warmed up only while within one viewport's width or height of it, the ones the next scroll
+// brings in; a long list's far end waits until it comes near.
+void NodeRenderer::drawClipped(const Node& viewport, const Affine& world, const Affine* resting,
+                               float alpha) {
+  const Box outerClip = clip_, outerWarmable = warmable_;
+  const bool outerClipped = clipped_;
+  const float left = -viewport.pivot.x * viewport.size.x;
+  const float bottom = -viewport.pivot.y * viewport.size.y;
+  const float right = left + viewport.size.x, top = bottom + viewport.size.y;
+  const Box box = intersection(clip_, boxOf(world, left, bottom, right, top));
+  // Whole pixels, as the renderer clips: a pixel shows when its centre lies inside.
+  clip_ = {std::round(box.left), std::round(box.bottom), std::round(box.right),
+           std::round(box.top)};
+  clipped_ = true;
+  const Box rest = boxOf(resting ? *resting : world, left, bottom, right, top);
+  const float w = rest.right - rest.left, h = rest.top - rest.bottom;
+  warmable_ =
+      intersection(warmable_, {rest.left - w, rest.bottom - h, rest.right + w, rest.top + h});
+  applyClip();
+  for (const auto& child : viewport.children()) drawNode(*child, world, resting, alpha);
+  clip_ = outerClip;
+  warmable_ = outerWarmable;
+  clipped_ = outerClipped;
+  applyClip();
+}
+
+// An empty clip is left to the culling, which draws nothing inside it.
+void NodeRenderer::applyClip() {
+  if (!clipped_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  if (clip_.left >= clip_.right || clip_.bottom >= clip_.top) return;
+  const SDL_Rect rect{static_cast<int>(clip_.left), static_cast<int>(outputHeight_ - clip_.top),
+                      static_cast<int>(clip_.right - clip_.left),
+                      static_cast<int>(clip_.top - clip_.bottom)};
+  SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine& resting,
@@ -108,12 +192,13 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
   if (!picture || node.size.x == 0 || node.size.y == 0) return;
   const Color tint = node.image->color;
   const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
-  // Unseen now (at scale 0, transparent, or wholly off the screen: a title waiting above it, a
-  // background's mirror image beyond a 16:9 screen's sides), a picture is neither rasterised
-  // nor drawn; it is only warmed up at the size it will most likely show at.
-  if (collapsed(world) || invisible(alpha, tint) ||
-      offScreen(world, left, bottom, left + node.size.x, bottom + node.size.y)) {
-    if (!collapsed(resting))
+  const float right = left + node.size.x, top = bottom + node.size.y;
+  // Unseen now (at scale 0, transparent, wholly off the screen: a title waiting above it, a
+  // background's mirror image beyond a 16:9 screen's sides, or scrolled out of its viewport), a
+  // picture is neither rasterised nor drawn; it is only warmed up at the size it will most
+  // likely show at.
+  if (collapsed(world) || invisible(alpha, tint) || outsideClip(world, left, bottom, right, top)) {
+    if (!collapsed(resting) && !disjoint(boxOf(resting, left, bottom, right, top), warmable_))
       pictures_.wantResting(*picture, length(resting.a, resting.b) * std::fabs(node.size.x),
                             length(resting.c, resting.d) * std::fabs(node.size.y), tint);
     return;
@@ -124,8 +209,7 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
   if (!texture.texture) return;
   // The tint is in the texture already; only its opacity is left to apply.
   drawQuad({texture.texture, texture.width, texture.height, texture.opaque, texture.ink}, world,
-           left, bottom, left + node.size.x, bottom + node.size.y, Color{255, 255, 255, tint.a},
-           alpha);
+           left, bottom, right, top, Color{255, 255, 255, tint.a}, alpha);
 }
 
 // Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
@@ -134,6 +218,12 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
 void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) {
   const TextLabel& label = *node.text;
   if (collapsed(world) || !(label.fontSize > 0) || invisible(alpha, label.color)) return;
+  // Inside a viewport, a text scrolled wholly out of it is not drawn into a texture either.
+  if (clipped_) {
+    float left, bottom, right, top;
+    textBounds(node, left, bottom, right, top);
+    if (outsideClip(world, left, bottom, right, top)) return;
+  }
   const float pixelsPerUnit = length(world.c, world.d);
   const TextImage image = texts_.text(label, label.fontSize * pixelsPerUnit);
   if (!image.texture) return;
@@ -151,17 +241,20 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
            x0 + w, centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
 }
 
-bool NodeRenderer::offScreen(const Affine& world, float left, float bottom, float right,
-                             float top) const {
-  float minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+NodeRenderer::Box NodeRenderer::boxOf(const Affine& world, float left, float bottom, float right,
+                                      float top) {
+  Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (Vec2 corner : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{left, top}, Vec2{right, top}}) {
     const Vec2 p = world.apply(corner);
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
+    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x),
+           std::max(box.top, p.y)};
   }
-  return maxX <= 0 || minX >= outputWidth_ || maxY <= 0 || minY >= outputHeight_;
+  return box;
+}
+
+bool NodeRenderer::outsideClip(const Affine& world, float left, float bottom, float right,
+                               float top) const {
+  return disjoint(boxOf(world, left, bottom, right, top), clip_);
 }
 
 void NodeRenderer::clearOnce() {
@@ -197,7 +290,7 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     const float inkY = mirrorY ? h - ink.y - ink.h : static_cast<float>(ink.y);
     const SDL_FRect dest{whole.x + inkX * whole.w / w, whole.y + inkY * whole.h / h,
                          ink.w * whole.w / w, ink.h * whole.h / h};
-    const bool coversScreen = quad.opaque && a == 255 && dest.x <= 0 && dest.y <= 0 &&
+    const bool coversScreen = !clipped_ && quad.opaque && a == 255 && dest.x <= 0 && dest.y <= 0 &&
                               dest.x + dest.w >= outputWidth_ && dest.y + dest.h >= outputHeight_;
     if (!coversScreen) clearOnce();
     cleared_ = true;

@@ -13,8 +13,9 @@ namespace budaya::sdl {
 
 // Draws a scene's node tree with SDL: every picture and text is a textured quad whose corners
 // are the node's rectangle mapped by its world transform, so rotation about the pivot, uneven
-// scale and the parents' transforms come out exactly. Textures belong to the scene being drawn
-// and are freed when another scene is drawn. It does not present the frame.
+// scale and the parents' transforms come out exactly. A viewport's subtree is clipped to the
+// viewport's box on screen (viewports inside viewports to both). Textures belong to the scene
+// being drawn and are freed when another scene is drawn. It does not present the frame.
 class NodeRenderer final : public Renderer {
  public:
   NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets, std::filesystem::path fonts);
@@ -34,14 +35,25 @@ class NodeRenderer final : public Renderer {
                 float parentAlpha);
   void drawImage(const Node& node, const Affine& world, const Affine& resting, float alpha);
   void drawText(const Node& node, const Affine& world, float alpha);
+  // A rectangle of screen pixels, y up from the bottom-left.
+  struct Box {
+    float left, bottom, right, top;
+  };
+  // The box on screen of the local rectangle [left, right] x [bottom, top].
+  static Box boxOf(const Affine& world, float left, float bottom, float right, float top);
+  // Draws a viewport's children clipped to its box.
+  void drawClipped(const Node& viewport, const Affine& world, const Affine* resting, float alpha);
+  // Sets the renderer's clip to `clip_` (none when it is the whole screen).
+  void applyClip();
   struct Quad {
     SDL_Texture* texture;
     int width, height;  // texture pixels
     bool opaque;
     SDL_Rect ink;  // the part of the texture that shows
   };
-  // Whether the local rectangle lies wholly outside the screen.
-  bool offScreen(const Affine& world, float left, float bottom, float right, float top) const;
+  // Whether the local rectangle lies wholly outside what can show: the screen, or the viewports
+  // around the node.
+  bool outsideClip(const Affine& world, float left, float bottom, float right, float top) const;
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
                 float top, Color color, float alpha);
@@ -54,6 +66,12 @@ class NodeRenderer final : public Renderer {
   void clearOnce();
   float outputWidth_ = 0, outputHeight_ = 0;
   bool cleared_ = false;
+  // Where the node being drawn can show: the screen, cut down to the viewports around it.
+  Box clip_{};
+  bool clipped_ = false;  // inside a viewport
+  // Where a picture waiting unseen inside viewports is worth warming up: near enough to them to
+  // scroll in soon. Everywhere outside any viewport.
+  Box warmable_{};
 };
 
 }  // namespace budaya::sdl

@@ -205,7 +205,7 @@ def build(with_scroll=True):
                            "text": text(PAKAIAN[0][2], 40)}]},
             {"name": "Container_Text_Bahasa", "scale": [0, 0, 1], "size": [1200, 600],
              "image": {"picture": PIC + "bahasa_kartu.svg"},
-             "text": text("Bahasa\n" + entries[0], 54, True)},
+             "text": text("Bahasa\n" + entries[0], 60, True)},
         ],
     }
     scene_belajar = {

@@ -1,0 +1,139 @@
+#include "platform/scroll_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/node.h"
+
+namespace budaya {
+
+namespace {
+
+// A rectangle in local units.
+struct Box {
+  float left, bottom, right, top;
+};
+
+// The node's rectangle in its own units, its pivot at the origin.
+Box rectangleOf(const Node& n) {
+  const float left = -n.pivot.x * n.size.x, bottom = -n.pivot.y * n.size.y;
+  return {left, bottom, left + n.size.x, bottom + n.size.y};
+}
+
+// Where the content's rectangle reaches in its parent's units, measured from its position: its
+// own rotation and scale lay it out.
+Box extentAroundPosition(const Node& n) {
+  const Affine m = Affine::rotate(n.rotation) * Affine::scale(n.scale.x, n.scale.y);
+  const Box r = rectangleOf(n);
+  Box e{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (Vec2 corner : {Vec2{r.left, r.bottom}, Vec2{r.right, r.bottom}, Vec2{r.left, r.top},
+                      Vec2{r.right, r.top}}) {
+    const Vec2 p = m.apply(corner);
+    e = {std::min(e.left, p.x), std::min(e.bottom, p.y), std::max(e.right, p.x),
+         std::max(e.top, p.y)};
+  }
+  return e;
+}
+
+}  // namespace
+
+// Vertically the content's top edge may not come below the viewport's top, nor its bottom edge
+// above the viewport's bottom; short content has its top edge at the top.
+ScrollView::Range ScrollView::rangeY() const {
+  const Box view = rectangleOf(viewport_), extent = extentAroundPosition(content_);
+  const float topAtTop = view.top - extent.top;
+  return {topAtTop, std::max(topAtTop, view.bottom - extent.bottom)};
+}
+
+// Horizontally likewise, short content with its left edge at the left.
+ScrollView::Range ScrollView::rangeX() const {
+  const Box view = rectangleOf(viewport_), extent = extentAroundPosition(content_);
+  const float leftAtLeft = view.left - extent.left;
+  return {std::min(leftAtLeft, view.right - extent.right), leftAtLeft};
+}
+
+std::optional<Vec2> ScrollView::toLocal(Vec2 screen) const {
+  const auto inverse = viewport_.worldMatrix().inverse();
+  if (!inverse) return std::nullopt;
+  const Affine& m = *inverse;
+  Vec2 local{m.a * screen.x + m.c * screen.y, m.b * screen.x + m.d * screen.y};
+  if (axis_ == Axis::Vertical) local.x = 0;
+  if (axis_ == Axis::Horizontal) local.y = 0;
+  return local;
+}
+
+ScrollView::Blocked ScrollView::moveBy(Vec2 delta) {
+  // From beyond the bounds (where the controller placed it) the content may only come back in,
+  // so the clamp never makes it jump.
+  const auto along = [](float& position, float d, Range range, bool& blocked) {
+    if (d == 0) return;
+    const float wanted = position + d;
+    const float moved =
+        std::clamp(wanted, std::min(range.low, position), std::max(range.high, position));
+    blocked = moved != wanted;
+    position = moved;
+  };
+  Blocked blocked;
+  along(content_.position.x, delta.x, rangeX(), blocked.x);
+  along(content_.position.y, delta.y, rangeY(), blocked.y);
+  return blocked;
+}
+
+Vec2 ScrollView::contentPosition() const {
+  return {content_.position.x, content_.position.y};
+}
+
+void ScrollView::dragBy(Vec2 screenDelta) {
+  if (auto local = toLocal(screenDelta)) moveBy(*local);
+}
+
+void ScrollView::release(Vec2 screenVelocity) {
+  const auto local = toLocal(screenVelocity);
+  velocity_ = local.value_or(Vec2{});
+  if (std::hypot(velocity_.x, velocity_.y) < ScrollFeel::kFlingStopSpeed) stop();
+  flungTo_ = contentPosition();
+}
+
+// The velocity decays as exp(-t / T); each step moves by its exact integral over the step, so a
+// fling glides the same way whatever the frame rate.
+void ScrollView::step(double seconds) {
+  if (!flinging() || seconds <= 0) return;
+  if (contentPosition() != flungTo_) {
+    stop();
+    return;
+  }
+  constexpr double T = ScrollFeel::kFlingTimeConstant;
+  const double decay = std::exp(-seconds / T);
+  const Blocked blocked = moveBy({static_cast<float>(velocity_.x * T * (1 - decay)),
+                                  static_cast<float>(velocity_.y * T * (1 - decay))});
+  velocity_ = {blocked.x ? 0 : static_cast<float>(velocity_.x * decay),
+               blocked.y ? 0 : static_cast<float>(velocity_.y * decay)};
+  if (std::hypot(velocity_.x, velocity_.y) < ScrollFeel::kFlingStopSpeed) stop();
+  flungTo_ = contentPosition();
+}
+
+void PointerVelocity::start(double time, Vec2 at) {
+  samples_.clear();
+  samples_.push_back({time, at});
+}
+
+// Keeps the samples of the window and the last one before it, where the measure starts.
+void PointerVelocity::add(double time, Vec2 at) {
+  samples_.push_back({time, at});
+  const double windowStart = time - ScrollFeel::kVelocityWindow + kTimeTolerance;
+  const auto firstNeeded = std::find_if(samples_.begin() + 1, samples_.end(),
+                                        [&](const Sample& s) { return s.time > windowStart; });
+  samples_.erase(samples_.begin(), firstNeeded - 1);
+}
+
+Vec2 PointerVelocity::velocity() const {
+  if (samples_.size() < 2) return {};
+  const Sample &from = samples_.front(), &to = samples_.back();
+  const double seconds = to.time - from.time;
+  if (seconds <= 0) return {};
+  return {static_cast<float>((to.at.x - from.at.x) / seconds),
+          static_cast<float>((to.at.y - from.at.y) / seconds)};
+}
+
+}  // namespace budaya

@@ -1,0 +1,536 @@
+// The learning scene on its own scene file: the topic set-up, browsing round both ends, the
+// locks, the language topic, short lists ending an action where they run out, the tutorial, the
+// Back key in every state, the two views and the grid's scroll reset, the grid's pop-up card, and
+// the way back to the menu. The content itself is checked last.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "flags/global_variabel.h"
+#include "learning/belajar.h"
+#include "platform/node.h"
+#include "platform/sound_player.h"
+#include "platform/state_animator.h"
+#include "tests/support/menu_game.h"
+
+namespace budaya {
+namespace {
+
+using G = GlobalVariabel;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testkit::TracedGame;
+
+constexpr float kNear = 1e-4f;
+constexpr double kFrame = 1.0 / 60;
+
+// The scene is entered from the menu's first frame, so its own second 0 is one frame in: every
+// time in these tests counts from the scene's start.
+class Learning : public ::testing::Test {
+ protected:
+  TracedGame game;
+  double t0 = 0;
+
+  void open(int topic, bool tutorialSeen = true) {
+    G::BELAJAR = topic;
+    G::isTutorialBelajar = !tutorialSeen;
+    game.launch();
+    game.game().game().loadScene(1);
+    game.game().step();
+    t0 = game.game().time();
+  }
+  double at(double t) const { return t0 + t; }
+  // A moment as the trace prints it.
+  std::string stamp(double t) const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", at(t));
+    return text;
+  }
+  void runTo(double t) { game.runTo(at(t)); }
+  void tap(double t, const std::string& name) { game.tap(at(t), name); }
+  void back(double t) { game.back(at(t)); }
+
+  Belajar& controller() { return static_cast<Belajar&>(*game.scene().controller); }
+  template <typename T>
+  const T& state(const std::string& name) {
+    return *std::get<const T*>(game.scene().stateValues.at(name));
+  }
+  int budaya() { return state<int>("Budaya"); }
+  const std::string& gameState() { return state<std::string>("gameState"); }
+  Node& node(const std::string& name) { return game.node(name); }
+  Vec3 scale(const std::string& name) { return node(name).scale; }
+  float scaleX(const std::string& name) { return scale(name).x; }
+  bool interactable(const std::string& name) { return node(name).button->interactable; }
+  std::string text(const std::string& name) { return node(name).text->text; }
+  std::string picture(const std::string& name) { return node(name).image->picture()->path; }
+  // The card clips played so far, by clip name.
+  std::vector<std::string> cardClips() {
+    std::vector<std::string> clips;
+    for (const std::string& line : game.traced("sound Container_Sound oneshot "))
+      clips.push_back(line.substr(line.rfind(' ') + 1));
+    return clips;
+  }
+  // Keeps the first n cards of topic 1, the rest of its lists as long as the pictures.
+  void keepClothingCards(std::size_t n) {
+    Belajar& b = controller();
+    b.Image_Pakaian.resize(n);
+    b.Text_Atas_Pakaian.resize(n);
+    b.Text_Bawah_Pakaian.resize(n);
+    b.Sound_Pakaian.resize(n);
+  }
+};
+
+std::string clothingPicture(int i) {
+  static const std::vector<std::string> files{"ulos", "bundo_kanduang", "aesan_gede", "kebaya",
+                                              "payas_agung"};
+  return "pictures/belajar/pakaian/" + files.at(i) + ".svg";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The topic set-up and the entrance
+
+TEST_F(Learning, APictureTopicShowsItsFirstCardAtOneSecondAndNamesTheTopicHalfASecondLater) {
+  open(2);
+  runTo(1 - kFrame);
+  EXPECT_EQ(gameState(), "");
+  runTo(1);
+  EXPECT_EQ(gameState(), "big");
+  EXPECT_EQ(text("Container_Text_Atas"), "Rumah Gadang");
+  EXPECT_EQ(text("Container_Text_Bawah"),
+            "Dari Sumatera Barat.\nAtapnya runcing seperti tanduk kerbau.");
+  EXPECT_EQ(picture("Container_Image"), "pictures/belajar/rumah/rumah_gadang.svg");
+  EXPECT_EQ(node("Container_Image").size, (Vec2{800, 600}));  // the picture's own size
+  EXPECT_THAT(game.traced("Sound_Belajar_2"), ElementsAre(::testing::EndsWith("play after 0.5")));
+  EXPECT_THAT(cardClips(), IsEmpty());  // the card's own clip waits for a tap
+  EXPECT_TRUE(node("Box_Container_Text_Atas").active);
+  EXPECT_FLOAT_EQ(scaleX("Container_Text_Bahasa"), 0);
+}
+
+TEST_F(Learning, TheSceneSwellsInFromItsStartRoutine) {
+  open(1);
+  EXPECT_FLOAT_EQ(scaleX("Scene_Belajar"), 0);
+  runTo(2);
+  EXPECT_NEAR(scaleX("Scene_Belajar"), 1.2f, kNear);
+  runTo(2.5);
+  EXPECT_NEAR(scaleX("Scene_Belajar"), 1, kNear);
+}
+
+TEST_F(Learning, TheLanguageTopicShowsItsEntryUnderTheWordBahasaInPlaceOfThePicture) {
+  open(4);
+  runTo(1.1);
+  EXPECT_FALSE(node("Box_Container_Text_Atas").active);
+  EXPECT_FALSE(node("Box_Container_Text_Bawah").active);
+  EXPECT_NEAR(scaleX("Container_Image"), 0, kNear);
+  EXPECT_NEAR(scaleX("Container_Text_Bahasa"), 1, kNear);
+  EXPECT_EQ(text("Container_Text_Bahasa"), "Bahasa\nJawa: Matur nuwun = Terima kasih");
+  EXPECT_THAT(game.traced("Sound_Belajar_4"), ElementsAre(::testing::EndsWith("play after 0.5")));
+
+  // Browsing and the tap on the card move the language text.
+  tap(3, "Button_Next");
+  runTo(3 + kFrame);
+  EXPECT_NEAR(scaleX("Container_Text_Bahasa"), 0, kNear);
+  EXPECT_EQ(text("Container_Text_Bahasa"), "Bahasa\nJawa: Sugeng enjing = Selamat pagi");
+  runTo(3.7);
+  EXPECT_NEAR(scaleX("Container_Text_Bahasa"), 1, kNear);
+  tap(5, "Container_Button_Image");
+  runTo(5.3);
+  EXPECT_NEAR(scaleX("Container_Text_Bahasa"), 1.2f, kNear);
+  EXPECT_NEAR(scaleX("Container_Image"), 0, kNear);
+  EXPECT_THAT(cardClips(), ElementsAre("belajar_bahasa_1", "belajar_bahasa_1"));
+}
+
+TEST_F(Learning, AnyTopicNumberButOneToThreeIsTheLanguages) {
+  open(9);
+  runTo(1.1);
+  EXPECT_EQ(text("Container_Text_Bahasa"), "Bahasa\nJawa: Matur nuwun = Terima kasih");
+  EXPECT_FALSE(node("Box_Container_Text_Atas").active);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browsing
+
+struct WrapCase {
+  std::size_t cards;
+  std::vector<std::string> arrows;  // tapped 1.5 s apart
+  std::vector<int> indices;         // Budaya after each
+};
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.cards << " cards";
+}
+
+class Wrapping : public Learning, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(Wrapping, TheArrowsGoRoundBothEndsAndEveryStepSpeaksTheNewCard) {
+  const WrapCase& c = GetParam();
+  open(1);
+  keepClothingCards(c.cards);
+  runTo(2.5);
+  std::vector<std::string> expectedClips;
+  for (std::size_t k = 0; k < c.arrows.size(); ++k) {
+    const double t = 3 + 1.5 * static_cast<double>(k);
+    tap(t, c.arrows[k]);
+    EXPECT_EQ(budaya(), c.indices[k]) << "after " << c.arrows[k] << " " << k;
+    expectedClips.push_back("belajar_pakaian_" + std::to_string(c.indices[k]));
+    // The new card grows from nothing.
+    runTo(t + kFrame);
+    EXPECT_NEAR(scaleX("Container_Image"), 0, kNear);
+    runTo(t + 0.7);
+    EXPECT_NEAR(scaleX("Container_Image"), 1, kNear);
+    EXPECT_EQ(picture("Container_Image"), clothingPicture(c.indices[k]));
+  }
+  EXPECT_EQ(cardClips(), expectedClips);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, Wrapping,
+    ::testing::Values(WrapCase{5, {"Button_Previous", "Button_Next", "Button_Next"}, {4, 0, 1}},
+                      WrapCase{1, {"Button_Next", "Button_Previous", "Button_Next"}, {0, 0, 0}}));
+
+TEST_F(Learning, TheArrowsLockForASecondAndTheCardForOnePointTwo) {
+  open(3);
+  runTo(2.5);
+  tap(3, "Button_Next");
+  EXPECT_FALSE(interactable("Button_Next"));
+  EXPECT_FALSE(interactable("Button_Previous"));
+  tap(3.5, "Button_Previous");  // locked: nothing
+  EXPECT_EQ(budaya(), 1);
+  runTo(4 - kFrame);
+  EXPECT_FALSE(interactable("Button_Next"));
+  runTo(4);
+  EXPECT_TRUE(interactable("Button_Previous"));
+  tap(4.1, "Button_Previous");
+  EXPECT_EQ(budaya(), 0);
+
+  tap(6, "Container_Button_Image");
+  EXPECT_FALSE(interactable("Container_Button_Image"));
+  tap(7, "Container_Button_Image");  // locked: nothing
+  runTo(7.2);
+  EXPECT_TRUE(interactable("Container_Button_Image"));
+  tap(7.3, "Container_Button_Image");
+  // The card and the arrows start their clips on their own.
+  EXPECT_THAT(cardClips(), ElementsAre("belajar_makanan_1", "belajar_makanan_0",
+                                       "belajar_makanan_0", "belajar_makanan_0"));
+}
+
+TEST_F(Learning, TheTapOnTheCardPulsesItsPictureAndSpeaksItAgain) {
+  open(1);
+  runTo(2.5);
+  tap(3, "Container_Button_Image");
+  runTo(3.3);
+  EXPECT_NEAR(scaleX("Container_Image"), 1.2f, kNear);
+  runTo(3.6);
+  EXPECT_NEAR(scaleX("Container_Image"), 1, kNear);
+  EXPECT_THAT(cardClips(), ElementsAre("belajar_pakaian_0"));
+  EXPECT_EQ(budaya(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Short lists: an action ends where a list runs out, and what it did before stays.
+
+struct ShortListCase {
+  const char* name;
+  const char* shortened;  // the clothing list cut to one entry
+  bool titleChanges, descriptionChanges;
+};
+void PrintTo(const ShortListCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShortList : public Learning, public ::testing::WithParamInterface<ShortListCase> {};
+
+TEST_P(ShortList, NextEndsAtTheMissingEntryWithTheCardLeftShrunk) {
+  const ShortListCase& c = GetParam();
+  open(1);
+  Belajar& b = controller();
+  const std::string shortened = c.shortened;
+  if (shortened == "titles") b.Text_Atas_Pakaian.resize(1);
+  if (shortened == "descriptions") b.Text_Bawah_Pakaian.resize(1);
+  if (shortened == "clips") b.Sound_Pakaian.resize(1);
+  runTo(2.5);
+  const std::string title = text("Container_Text_Atas"), line = text("Container_Text_Bawah");
+  tap(3, "Button_Next");
+  EXPECT_EQ(budaya(), 1);
+  EXPECT_EQ(picture("Container_Image"), clothingPicture(1));  // the step before the fault
+  EXPECT_EQ(text("Container_Text_Atas") != title, c.titleChanges);
+  EXPECT_EQ(text("Container_Text_Bawah") != line, c.descriptionChanges);
+  EXPECT_THAT(cardClips(), IsEmpty());
+  runTo(4);
+  EXPECT_NEAR(scaleX("Container_Image"), 0, kNear);  // no second half of the refresh
+  EXPECT_NEAR(scaleX("Button_Next"), 1, kNear);      // its press pulse ran
+  EXPECT_TRUE(interactable("Button_Next"));          // and no lock began
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShortList,
+                         ::testing::Values(ShortListCase{"Titles", "titles", false, false},
+                                           ShortListCase{"Descriptions", "descriptions", true,
+                                                         false},
+                                           ShortListCase{"Clips", "clips", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Learning, AnEmptyTopicNeverCrashesTheScene) {
+  open(2);
+  controller().Image_Rumah.clear();
+  runTo(2.5);  // the set-up ends at its first access
+  tap(3, "Button_Previous");
+  EXPECT_EQ(budaya(), -1);  // the count minus one, as the step says
+  tap(4.5, "Button_Next");
+  EXPECT_EQ(budaya(), 0);
+  tap(6, "Container_Button_Image");
+  EXPECT_THAT(cardClips(), ElementsAre("belajar_rumah_0"));  // the clip list still has card 0
+}
+
+TEST_F(Learning, ATileBeyondTheListsEndsThePopUpAfterTheArrowsHaveGone) {
+  open(1);
+  runTo(2.5);
+  tap(3, "Button_Small");
+  runTo(4);
+  controller().Image_Pakaian.resize(3);
+  controller().SmallModePopUpEffect(5);  // a tile the pictures no longer have
+  runTo(4.2);
+  EXPECT_NEAR(scaleX("Button_Next"), 0, kNear);
+  EXPECT_NEAR(scaleX("Small_Button_Pakaian[5]"), 0.3f, 0.05f);  // its pulse ran
+  EXPECT_FALSE(node("Holder").active);                          // but no pop-up
+  controller().SmallModePopUpEffect(40);  // beyond the tiles: only the arrows' step
+  EXPECT_FALSE(node("Holder").active);
+  EXPECT_THAT(cardClips(), IsEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tutorial and the Back key
+
+TEST_F(Learning, TheTutorialShowsAtEveryVisitUntilItIsClosedOnce) {
+  open(1, /*tutorialSeen=*/false);
+  runTo(1);
+  EXPECT_EQ(gameState(), "tutorial");
+  EXPECT_THAT(game.traced("trigger tutorialBelajar"), ElementsAre(::testing::EndsWith("FadeIn")));
+  back(3);
+  EXPECT_THAT(game.traced("trigger tutorialBelajar"),
+              ElementsAre(::testing::EndsWith("FadeIn"), ::testing::EndsWith("FadeOut")));
+  EXPECT_FALSE(G::isTutorialBelajar);
+  EXPECT_EQ(gameState(), "big");
+  back(4);  // now the way out
+  runTo(8);
+  EXPECT_THAT(game.sceneLoads(),
+              ElementsAre(::testing::StartsWith("0.017 scene 1"), ::testing::HasSubstr("scene 0")));
+  // The next visit in the same launch shows no tutorial.
+  game.game().game().loadScene(1);
+  runTo(11);
+  EXPECT_EQ(gameState(), "big");
+  EXPECT_EQ(game.traced("trigger tutorialBelajar").size(), 2u);
+}
+
+TEST_F(Learning, TheTutorialsButtonClosesIt) {
+  open(3, /*tutorialSeen=*/false);
+  runTo(3);
+  EXPECT_NEAR(node("tutorialBelajar").alpha, 1, kNear);
+  tap(3.5, "Tutorial_Tutup");
+  EXPECT_EQ(gameState(), "big");
+  runTo(4.1);
+  EXPECT_NEAR(node("tutorialBelajar").alpha, 0, kNear);
+  EXPECT_NEAR(scaleX("tutorialBelajar"), 0, kNear);  // gone, and no longer takes taps
+}
+
+TEST_F(Learning, TheBackKeyDoesNothingInTheFirstSecond) {
+  open(1);
+  back(0.5);
+  EXPECT_FALSE(state<bool>("isEscape"));
+  runTo(6);
+  EXPECT_THAT(game.sceneLoads(), ElementsAre("0.017 scene 1"));
+}
+
+TEST_F(Learning, BackInTheLargeViewLeavesOnceAndOpensTheMenuOnItsLearningSubmenu) {
+  G::BERMAIN = 2;
+  open(3);
+  runTo(2);
+  back(3);
+  back(3.5);  // ignored: the way out runs once
+  EXPECT_TRUE(state<bool>("isEscape"));
+  EXPECT_TRUE(node("Holder").active);
+  EXPECT_EQ(G::BELAJAR, 1);
+  EXPECT_EQ(G::BERMAIN, 0);
+  runTo(7 - kFrame);
+  EXPECT_EQ(game.sceneLoads().size(), 1u);
+  runTo(7);
+  EXPECT_EQ(game.sceneLoads().back(), stamp(7) + " scene 0");
+}
+
+TEST_F(Learning, TheBackButtonPulsesAndThePanelPopsOutToNothing) {
+  open(2);
+  runTo(2.5);
+  tap(3, "Button_Back_To_MainMenu");
+  runTo(3.3);
+  EXPECT_NEAR(scaleX("Button_Back_To_MainMenu"), 0.8f, kNear);
+  runTo(4.5);
+  EXPECT_NEAR(scaleX("Scene_Belajar"), 1.2f, kNear);
+  runTo(5.5);
+  EXPECT_NEAR(scale("Scene_Belajar").z, 0, kNear);
+  runTo(6);
+  EXPECT_THAT(game.traced("trigger transition"),
+              ElementsAre(stamp(6) + " trigger transition Start"));
+  runTo(7);
+  EXPECT_EQ(game.sceneLoads().back(), stamp(7) + " scene 0");
+}
+
+TEST_F(Learning, BackFromTheGridLeavesAndBackFromTheLargeViewAfterTheGridReturnsToIt) {
+  open(1);
+  runTo(2.5);
+  tap(3, "Button_Small");  // the grid
+  EXPECT_EQ(gameState(), "big");
+  tap(5, "Button_Large");  // the large view again
+  EXPECT_EQ(gameState(), "small");
+  back(7);  // back to the grid
+  EXPECT_FALSE(state<bool>("ModeLarge"));
+  EXPECT_FALSE(state<bool>("isEscape"));
+  EXPECT_EQ(gameState(), "big");
+  runTo(7.5);
+  EXPECT_EQ(node("bajuAdatContainer").anchoredPosition(), (Vec2{0, -800}));
+  back(8);  // and out
+  runTo(12);
+  EXPECT_EQ(game.sceneLoads().size(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The views
+
+TEST_F(Learning, ASwitchToTheViewAlreadyOnChangesNothing) {
+  open(1);
+  runTo(2.5);
+  const std::size_t tweens = game.scene().tweens.live();
+  controller().ToggleMode(1);
+  EXPECT_EQ(game.scene().tweens.live(), tweens);
+  EXPECT_EQ(gameState(), "big");
+  EXPECT_THAT(cardClips(), IsEmpty());
+  tap(3, "Button_Small");
+  const std::size_t gridTweens = game.scene().tweens.live();
+  controller().ToggleMode(0);
+  controller().ToggleMode(7);  // no such view
+  EXPECT_EQ(game.scene().tweens.live(), gridTweens);
+  EXPECT_EQ(picture("Button_Small"), "pictures/belajar/mode_kecil_nyala.svg");
+  EXPECT_EQ(picture("Button_Large"), "pictures/belajar/mode_besar_mati.svg");
+}
+
+TEST_F(Learning, TheGridOpensOverTheLargeViewAndScrollsBackToItsStartHalfASecondLater) {
+  open(2);
+  runTo(2.5);
+  node("rumahAdatContainer").setAnchoredPosition({0, 300});  // a child scrolled it before
+  tap(3, "Button_Small");
+  runTo(3.5 - kFrame);
+  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, 300}));
+  runTo(3.5);
+  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, -1100}));
+  runTo(3.7);
+  EXPECT_NEAR(scaleX("Mode_Belajar_Large"), 0, kNear);
+  EXPECT_NEAR(scaleX("Mode_Belajar_Small[1]"), 0.9f, kNear);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 0, kNear);  // the card leaves with its view
+  EXPECT_NEAR(scaleX("Mode_Belajar_Small[0]"), 0, kNear);   // other topics' grids stay hidden
+}
+
+TEST_F(Learning, ATileShowsItsOwnCardOverTheGridWhileTheLargeViewKeepsItsPlace) {
+  open(1);
+  runTo(2.5);
+  tap(3, "Button_Next");  // card 1 in the large view
+  tap(5, "Button_Small");
+  tap(6, "Small_Button_Pakaian[3]");
+  EXPECT_EQ(budaya(), 1);
+  EXPECT_EQ(text("Container_Text_Atas"), "Kebaya");
+  EXPECT_TRUE(node("Holder").active);
+  runTo(6.1);
+  EXPECT_NEAR(scaleX("Button_Next"), 0, kNear);
+  runTo(6.3);
+  EXPECT_NEAR(scaleX("Small_Button_Pakaian[3]"), 0.3f, kNear);
+  runTo(6.6);
+  EXPECT_NEAR(scaleX("Small_Button_Pakaian[3]"), 0.4f, kNear);
+  runTo(7.5);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 1, kNear);
+  runTo(8);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 0.8f, kNear);
+  runTo(9.5);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 1, kNear);
+  runTo(10.5 - kFrame);
+  EXPECT_TRUE(node("Holder").active);
+  runTo(10.5);
+  EXPECT_FALSE(node("Holder").active);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 0, kNear);
+
+  // The large view comes back on the card it showed, and says it.
+  tap(11, "Button_Large");
+  EXPECT_EQ(text("Container_Text_Atas"), "Baju Bundo Kanduang");
+  runTo(11.7);
+  EXPECT_NEAR(scaleX("Container_Button_Image"), 1, kNear);
+  EXPECT_NEAR(scaleX("Button_Next"), 1, kNear);
+  EXPECT_NEAR(scaleX("Mode_Belajar_Small[0]"), 0, kNear);
+  EXPECT_THAT(cardClips(),
+              ElementsAre("belajar_pakaian_1", "belajar_pakaian_3", "belajar_pakaian_1"));
+}
+
+TEST_F(Learning, NothingBeneathTheHolderTakesATapWhileTheCardIsUp) {
+  open(1);
+  runTo(2.5);
+  tap(3, "Button_Small");
+  tap(5, "Small_Button_Pakaian[2]");
+  tap(6, "Small_Button_Pakaian[4]");
+  tap(7, "Button_Large");
+  tap(8, "Button_Back_To_MainMenu");
+  EXPECT_FALSE(state<bool>("ModeLarge") == true);
+  EXPECT_THAT(cardClips(), ElementsAre("belajar_pakaian_2"));
+  EXPECT_EQ(G::BELAJAR, 1);  // untouched: the way out did not start
+  EXPECT_EQ(game.sceneLoads().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The content
+
+TEST(LearningContent, EveryTopicHasEnoughCardsFromAcrossTheCountryWithPicturesAndVoices) {
+  std::ifstream in(std::filesystem::path(BUDAYA_ASSETS_DIR) / "scenes" / "belajar.json");
+  const nlohmann::json scene = nlohmann::json::parse(in);
+  const nlohmann::json& fields = scene.at("controller").at("fields");
+  const nlohmann::json& clips = scene.at("clips");
+  for (const std::string topic : {"Pakaian", "Rumah", "Makanan"}) {
+    SCOPED_TRACE(topic);
+    const auto& pictures = fields.at("Image_" + topic);
+    const auto& titles = fields.at("Text_Atas_" + topic);
+    const auto& lines = fields.at("Text_Bawah_" + topic);
+    const auto& sounds = fields.at("Sound_" + topic);
+    ASSERT_GE(pictures.size(), 10u);
+    ASSERT_EQ(titles.size(), pictures.size());
+    ASSERT_EQ(lines.size(), pictures.size());
+    ASSERT_EQ(sounds.size(), pictures.size());
+    ASSERT_EQ(fields.at("Small_Button_" + topic).size(), pictures.size());
+    std::set<std::string> files;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      const std::string file = pictures[i];
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(BUDAYA_ASSETS_DIR) / file))
+          << file;
+      files.insert(file);
+      const std::string title = titles[i], line = lines[i];
+      EXPECT_EQ(line.rfind("Dari ", 0), 0u) << line;  // where it comes from, first
+      // The clip says what the card shows.
+      const std::string said = clips.at(sounds[i].get<std::string>()).at("say");
+      EXPECT_NE(said.find(title), std::string::npos) << said;
+      EXPECT_NE(said.find(line.substr(0, line.find('\n'))), std::string::npos) << said;
+    }
+    EXPECT_EQ(files.size(), pictures.size()) << "every card has its own picture";
+  }
+  const auto& entries = fields.at("Text_Bahasa");
+  ASSERT_GE(entries.size(), 12u);
+  ASSERT_EQ(fields.at("Sound_Bahasa").size(), entries.size());
+  std::set<std::string> languages;
+  for (const std::string entry : entries) {
+    ASSERT_NE(entry.find(": "), std::string::npos) << entry;
+    ASSERT_NE(entry.find(" = "), std::string::npos) << entry;
+    languages.insert(entry.substr(0, entry.find(':')));
+  }
+  EXPECT_GE(languages.size(), 6u);
+}
+
+}  // namespace
+}  // namespace budaya

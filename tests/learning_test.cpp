@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -484,6 +487,100 @@ TEST_F(Learning, NothingBeneathTheHolderTakesATapWhileTheCardIsUp) {
   EXPECT_THAT(cardClips(), ElementsAre("belajar_pakaian_2"));
   EXPECT_EQ(G::BELAJAR, 1);  // untouched: the way out did not start
   EXPECT_EQ(game.sceneLoads().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random play: a child tapping whatever shows, dragging the grids and pressing Back at any moment,
+// for ten minutes of game time, coming back to a random topic whenever the scene is left.
+
+TEST(LearningRandomPlay, StaysWholeWhateverIsTappedWhenever) {
+  const std::vector<std::string> targets{"Button_Next",
+                                         "Button_Previous",
+                                         "Container_Button_Image",
+                                         "Button_Large",
+                                         "Button_Small",
+                                         "Button_Back_To_MainMenu",
+                                         "Tutorial_Tutup",
+                                         "Small_Button_Pakaian[0]",
+                                         "Small_Button_Pakaian[9]",
+                                         "Small_Button_Rumah[4]",
+                                         "Small_Button_Makanan[7]",
+                                         "Small_Button_Bahasa[11]"};
+  const std::vector<std::string> states{"", "big", "small", "tutorial"};
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    TracedGame game;
+    game.launch();
+    std::mt19937 random(seed);
+    auto roll = [&](int from, int to) {
+      return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    int visits = 0, topic = 0;  // the topic of this visit; the way out sets the flag to 1
+    double t = 0, holderSince = -1;
+    while (t < 600) {
+      t += roll(1, 90) / 60.0;
+      game.runTo(t - game.game().stepSeconds());  // the frame before the input's
+      if (game.scene().controllerClass != "Belajar") {
+        ++visits;
+        G::BELAJAR = topic = roll(1, 4);
+        game.game().game().loadScene(1);
+        game.runTo(t);
+        holderSince = -1;
+        continue;
+      }
+      const int what = roll(0, 9);
+      if (what == 0) {
+        game.back(t);
+      } else if (what == 1) {
+        // A drag on the current topic's grid, let go a few frames later.
+        Node& tile = game.node("Small_Button_" +
+                               std::string(topic == 1   ? "Pakaian"
+                                           : topic == 2 ? "Rumah"
+                                           : topic == 3 ? "Makanan"
+                                                        : "Bahasa") +
+                               "[1]");
+        const Vec2 from = tile.screenCentre();
+        game.game().press(from);
+        game.game().step();
+        game.game().move({from.x, from.y + static_cast<float>(roll(-600, 600))});
+        game.game().step();
+        game.game().release({from.x, from.y});
+        game.game().step();
+        t = game.game().time();
+      } else if (what < 9) {
+        game.tap(t, targets[roll(0, static_cast<int>(targets.size()) - 1)]);
+      } else {
+        game.runTo(t);
+      }
+      Scene& scene = game.scene();
+      if (scene.controllerClass != "Belajar") continue;
+      const std::string& state = *std::get<const std::string*>(scene.stateValues.at("gameState"));
+      ASSERT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
+      const Belajar& b = static_cast<Belajar&>(*scene.controller);
+      const int budaya = *std::get<const int*>(scene.stateValues.at("Budaya"));
+      const std::size_t cards =
+          topic <= 3 ? std::vector<std::size_t>{b.Image_Pakaian.size(), b.Image_Rumah.size(),
+                                                b.Image_Makanan.size()}[topic - 1]
+                     : b.Text_Bahasa.size();
+      ASSERT_GE(budaya, 0);
+      ASSERT_LT(budaya, static_cast<int>(cards)) << "seed " << seed << " at " << t;
+      // The cover never outlives a pop-up, unless the scene is on its way out.
+      const bool leaving = *std::get<const bool*>(scene.stateValues.at("isEscape")) ||
+                           !game.traced("Button_Back_To_MainMenu oneshot").empty();
+      if (!game.node("Holder").active) {
+        holderSince = -1;
+      } else if (holderSince < 0) {
+        holderSince = t;
+      } else if (!leaving && t - holderSince > 9) {
+        FAIL() << "seed " << seed << ": the Holder has stayed on since " << holderSince;
+      }
+      scene.root().visit([](const Node& n) {
+        ASSERT_TRUE(std::isfinite(n.scale.x) && std::isfinite(n.position.y) &&
+                    std::isfinite(n.anchoredPosition().y))
+            << n.name;
+      });
+    }
+    EXPECT_GT(visits, 3) << "seed " << seed << ": the walk should leave the scene now and then";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "menu/exit_btn.h"
 #include "menu/main_menu.h"
 #include "story/story_controller.h"
+#include "story/story_narration.h"
 
 namespace budaya {
 
@@ -12,6 +13,7 @@ void registerGameControllers(ControllerRegistry& registry) {
   registry.add<ExitBtn>("ExitBtn");
   registry.add<Belajar>("Belajar");
   registry.add<StoryController>("StoryController");
+  registry.add<StoryNarration>("StoryNarration");
 }
 
 }  // namespace budaya

@@ -1,6 +1,7 @@
 // The story scene on its own scene file: the whole timeline of a pass and of a replay, Next
 // where it does nothing and twice in a row, the way back to the main menu, the Back key, the
-// buttons' highlight against their tweens, the music, and the layout a child sees.
+// buttons' highlight against their tweens, the music, the narration of each panel, and the
+// layout a child sees.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "flags/global_variabel.h"
 #include "platform/node.h"
+#include "platform/sound_player.h"
 #include "platform/state_animator.h"
 #include "story/story_controller.h"
 #include "tests/support/menu_game.h"
@@ -366,6 +368,121 @@ TEST_P(StoryMusic, FollowsTheFlagAtCreationAndIsLeftAloneAfter) {
 INSTANTIATE_TEST_SUITE_P(Story, StoryMusic,
                          ::testing::Values(MusicCase{true, "0.000 sound bgm play"},
                                            MusicCase{false, "0.000 sound bgm stop"}));
+
+// ---------------------------------------------------------------------------------------------
+// Narration
+
+// The narration plays lines, "T sound Narasi_K play".
+std::vector<std::string> narrated(const TracedGame& game) {
+  std::vector<std::string> plays;
+  for (const std::string& line : game.traced("sound Narasi_"))
+    if (line.ends_with(" play")) plays.push_back(line);
+  return plays;
+}
+
+struct NarrationCase {
+  const char* name;
+  std::vector<std::pair<double, const char*>> taps;
+  double until;
+  std::vector<std::string> plays;
+  friend void PrintTo(const NarrationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoryNarrationWalk : public Story, public ::testing::WithParamInterface<NarrationCase> {};
+
+// A slide ends in the frame 0.5 s after its tap. The narration looks at the strip before the
+// tweens move it, so it sees the strip at its panel one frame later and still there the frame
+// after: it speaks 1/30 s after the slide's end.
+TEST_P(StoryNarrationWalk, NarratesEachPanelOnceWhenTheStripRestsThere) {
+  const NarrationCase& c = GetParam();
+  story.launchOn("Story");
+  story.runTo(0.79);
+  EXPECT_THAT(narrated(story), IsEmpty()) << "during the fade-in";
+  for (const auto& [at, button] : c.taps) story.tap(at, button);
+  story.runTo(c.until);
+  EXPECT_EQ(narrated(story), c.plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Story, StoryNarrationWalk,
+    ::testing::Values(
+        NarrationCase{"TheOpeningAfterTheFadeIn", {}, 8, {"0.800 sound Narasi_1 play"}},
+        NarrationCase{"EachNextWhenItsSlideHasEnded",
+                      {{8, "button_Next"}, {15, "button_Next"}},
+                      22,
+                      {"0.800 sound Narasi_1 play", "8.533 sound Narasi_2 play",
+                       "15.533 sound Narasi_3 play"}},
+        // The second slide ends at 8.7: the strip is never still at panel 2 before.
+        NarrationCase{"ADoubleNextWithinTheSlideOnce",
+                      {{8, "button_Next"}, {8.2, "button_Next"}},
+                      14,
+                      {"0.800 sound Narasi_1 play", "8.733 sound Narasi_2 play"}},
+        // The strip passes panel 2 on its way back without stopping there.
+        NarrationCase{"ReplayPanelOneAgainWhenItIsBack",
+                      {{8, "button_Next"}, {15, "button_Next"}, {22, "button_Reply"}},
+                      29,
+                      {"0.800 sound Narasi_1 play", "8.533 sound Narasi_2 play",
+                       "15.533 sound Narasi_3 play", "22.533 sound Narasi_1 play"}},
+        NarrationCase{"NothingNewOnTheLastNext",
+                      {{8, "button_Next"}, {15, "button_Next"}, {22, "button_Next"}},
+                      24,
+                      {"0.800 sound Narasi_1 play", "8.533 sound Narasi_2 play",
+                       "15.533 sound Narasi_3 play"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Every panel's narration far longer than its panel is shown: a new panel silences the one
+// before, and only a narration that still sounds is stopped.
+TEST_F(Story, ANewPanelsNarrationSilencesTheOneBefore) {
+  static const SoundClip kLong{"lang", SoundClip::Source::Silence, "", "", 60};
+  story.launchOn("Story");
+  for (const char* name : {"Narasi_1", "Narasi_2", "Narasi_3"})
+    story.node(name).sound->setClip(&kLong);
+  story.tap(7, "button_Next");     // live from 6.8
+  story.tap(13.5, "button_Next");  // live from 13.2
+  story.tap(20, "button_Reply");   // live from 19.7
+  story.runTo(21);
+  EXPECT_THAT(story.traced("sound Narasi_"),
+              ElementsAre("0.800 sound Narasi_1 play", "7.533 sound Narasi_1 stop",
+                          "7.533 sound Narasi_2 play", "14.033 sound Narasi_2 stop",
+                          "14.033 sound Narasi_3 play", "20.533 sound Narasi_3 stop",
+                          "20.533 sound Narasi_1 play"));
+}
+
+// The strip placed by hand between frames: near a panel counts as at it, and a panel is narrated
+// again only once the strip has been away from every panel.
+TEST_F(Story, TheStripIsNarratedWhereverItComesToRest) {
+  story.launchOn("Story");
+  const std::pair<double, float> placed[] = {
+      {2, -460.5f},   // a wobble near panel 1, narrated already
+      {3, -900},      // between panels 1 and 2
+      {4, -460},      // back at panel 1
+      {5, -1380.5f},  // near panel 2
+      {6, -1382},     // just beyond the tolerance: away from every panel
+      {7, -1380},
+  };
+  for (const auto& [at, x] : placed) {
+    story.runTo(at);
+    story.node("groupStory").position.x = x;
+  }
+  story.runTo(7.5);
+  EXPECT_THAT(narrated(story),
+              ElementsAre("0.800 sound Narasi_1 play", "4.033 sound Narasi_1 play",
+                          "5.033 sound Narasi_2 play", "7.033 sound Narasi_2 play"));
+}
+
+// What a child hears is what the panel shows: its two lines read as one text.
+TEST_F(Story, EachPanelsNarrationSaysItsWrittenText) {
+  story.launchOn("Story");
+  for (int k = 1; k <= 3; ++k) {
+    const std::string panel = std::to_string(k);
+    std::string written = story.node("Panel_" + panel + "_Tulisan").text->text;
+    std::replace(written.begin(), written.end(), '\n', ' ');
+    const SoundClip* clip = story.node("Narasi_" + panel).sound->clip();
+    ASSERT_NE(clip, nullptr) << "panel " << k;
+    EXPECT_EQ(clip->source, SoundClip::Source::Voice) << "panel " << k;
+    EXPECT_EQ(clip->say, written) << "panel " << k;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // What a child sees and touches

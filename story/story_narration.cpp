@@ -46,8 +46,10 @@ void StoryNarration::look() {
     return;
   }
   if (!still || panel == narrated_) return;
-  for (std::size_t i = 0; i < narration.size(); ++i)
-    if (i != *panel && narration[i]->sound->isPlaying()) narration[i]->sound->stop();
+  // A child who taps on before a panel has been read to its end hears the end first: the new
+  // panel's narration waits for it rather than cutting it off.
+  for (const Node* n : narration)
+    if (n->sound->isPlaying()) return;
   narration[*panel]->sound->play();
   narrated_ = panel;
 }

@@ -9,7 +9,8 @@
 namespace budaya {
 
 // Reads the story aloud, for children who cannot read the panels yet: each time the strip has
-// come to rest at a panel, that panel's narration plays once. The panel is narrated again only
+// come to rest at a panel, that panel's narration plays once, as soon as the narration before it
+// has ended. The panel is narrated again only
 // after the strip has been away from every panel, so a Replay back to panel 1 reads it again.
 // The first panel waits for the scene's fade-in. The story's controller knows nothing of this.
 class StoryNarration final : public Controller {

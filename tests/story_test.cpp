@@ -372,6 +372,14 @@ INSTANTIATE_TEST_SUITE_P(Story, StoryMusic,
 // ---------------------------------------------------------------------------------------------
 // Narration
 
+// Narrations short enough to end before anything else happens, so that the times below are the
+// strip's alone, whatever the voices' lengths.
+void shortenNarration(TracedGame& game) {
+  static const SoundClip kShort{"pendek", SoundClip::Source::Silence, "", "", 0.5};
+  for (const char* name : {"Narasi_1", "Narasi_2", "Narasi_3"})
+    game.node(name).sound->setClip(&kShort);
+}
+
 // The narration plays lines, "T sound Narasi_K play".
 std::vector<std::string> narrated(const TracedGame& game) {
   std::vector<std::string> plays;
@@ -396,6 +404,7 @@ class StoryNarrationWalk : public Story, public ::testing::WithParamInterface<Na
 TEST_P(StoryNarrationWalk, NarratesEachPanelOnceWhenTheStripRestsThere) {
   const NarrationCase& c = GetParam();
   story.launchOn("Story");
+  shortenNarration(story);
   story.runTo(0.79);
   EXPECT_THAT(narrated(story), IsEmpty()) << "during the fade-in";
   for (const auto& [at, button] : c.taps) story.tap(at, button);
@@ -430,28 +439,26 @@ INSTANTIATE_TEST_SUITE_P(
                        "15.533 sound Narasi_3 play"}}),
     [](const auto& info) { return info.param.name; });
 
-// Every panel's narration far longer than its panel is shown: a new panel silences the one
-// before, and only a narration that still sounds is stopped.
-TEST_F(Story, ANewPanelsNarrationSilencesTheOneBefore) {
-  static const SoundClip kLong{"lang", SoundClip::Source::Silence, "", "", 60};
+// Every panel's narration longer than its panel is shown: a child tapping on at once hears each
+// panel to its end before the next begins, and nothing is cut off.
+TEST_F(Story, ANewPanelsNarrationWaitsForTheOneBeforeToEnd) {
+  static const SoundClip kLong{"lang", SoundClip::Source::Silence, "", "", 9};
   story.launchOn("Story");
   for (const char* name : {"Narasi_1", "Narasi_2", "Narasi_3"})
     story.node(name).sound->setClip(&kLong);
-  story.tap(7, "button_Next");     // live from 6.8
-  story.tap(13.5, "button_Next");  // live from 13.2
-  story.tap(20, "button_Reply");   // live from 19.7
-  story.runTo(21);
+  story.tap(7, "button_Next");     // live from 6.8; panel 1 reads until 9.8
+  story.tap(13.5, "button_Next");  // live from 13.2; panel 2 reads until 18.8
+  story.runTo(30);
   EXPECT_THAT(story.traced("sound Narasi_"),
-              ElementsAre("0.800 sound Narasi_1 play", "7.533 sound Narasi_1 stop",
-                          "7.533 sound Narasi_2 play", "14.033 sound Narasi_2 stop",
-                          "14.033 sound Narasi_3 play", "20.533 sound Narasi_3 stop",
-                          "20.533 sound Narasi_1 play"));
+              ElementsAre("0.800 sound Narasi_1 play", "9.800 sound Narasi_2 play",
+                          "18.800 sound Narasi_3 play"));
 }
 
 // The strip placed by hand between frames: near a panel counts as at it, and a panel is narrated
 // again only once the strip has been away from every panel.
 TEST_F(Story, TheStripIsNarratedWhereverItComesToRest) {
   story.launchOn("Story");
+  shortenNarration(story);
   const std::pair<double, float> placed[] = {
       {2, -460.5f},   // a wobble near panel 1, narrated already
       {3, -900},      // between panels 1 and 2

@@ -166,7 +166,7 @@ Node* Belajar::nodeOf(learning::LearningNode n) const {
     case LargeView:
       return Mode_Belajar_Large;
     case TopicGrid:
-      return Mode_Belajar_Small[topic().grid];
+      return Mode_Belajar_Small[topicIndex()];
     case ButtonNext:
       return Button_Next;
     case ButtonPrevious:

@@ -57,10 +57,12 @@ class Belajar final : public Controller {
     Node* gridContent;
     Vec2 gridStart;  // where the grid's content is placed each time the grid opens
     SoundPlayer* opening;
-    int grid;  // the entry of Mode_Belajar_Small
-    bool isLanguages;
+    bool isLanguages() const { return !pictures; }
   };
-  Topic topic() const;  // the one BELAJAR names; any value but 1, 2, 3 is the languages
+  // The topic BELAJAR names, 0 to 3 (its entry of Mode_Belajar_Small): any value but 1, 2, 3 is
+  // the languages.
+  static int topicIndex();
+  Topic topic() const;
   int cardCount() const;
   Node* cardFace() const;
 

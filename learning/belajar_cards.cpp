@@ -24,42 +24,40 @@ constexpr float kArrowLock = 1, kCardLock = 1.2f;
 
 }  // namespace
 
+int Belajar::topicIndex() {
+  const int belajar = GlobalVariabel::BELAJAR;
+  return belajar >= 1 && belajar <= 3 ? belajar - 1 : 3;
+}
+
 Belajar::Topic Belajar::topic() const {
-  switch (GlobalVariabel::BELAJAR) {
+  switch (topicIndex()) {
+    case 0:
+      return {&Image_Pakaian,        &Text_Atas_Pakaian, &Text_Bawah_Pakaian, &Sound_Pakaian,
+              &Small_Button_Pakaian, bajuAdatContainer,  {0, -800},           Sound_Belajar_1};
     case 1:
-      return {&Image_Pakaian, &Text_Atas_Pakaian,    &Text_Bawah_Pakaian,
-              &Sound_Pakaian, &Small_Button_Pakaian, bajuAdatContainer,
-              {0, -800},      Sound_Belajar_1,       0,
-              false};
+      return {&Image_Rumah,        &Text_Atas_Rumah,   &Text_Bawah_Rumah, &Sound_Rumah,
+              &Small_Button_Rumah, rumahAdatContainer, {0, -1100},        Sound_Belajar_2};
     case 2:
-      return {&Image_Rumah, &Text_Atas_Rumah,    &Text_Bawah_Rumah,
-              &Sound_Rumah, &Small_Button_Rumah, rumahAdatContainer,
-              {0, -1100},   Sound_Belajar_2,     1,
-              false};
-    case 3:
-      return {&Image_Makanan, &Text_Atas_Makanan,    &Text_Bawah_Makanan,
-              &Sound_Makanan, &Small_Button_Makanan, makananContainer,
-              {0, -1000},     Sound_Belajar_3,       2,
-              false};
-    default:
-      return {
-          nullptr,   &Text_Bahasa,    nullptr, &Sound_Bahasa, &Small_Button_Bahasa, bahasaContainer,
-          {0, -400}, Sound_Belajar_4, 3,       true};
+      return {&Image_Makanan,        &Text_Atas_Makanan, &Text_Bawah_Makanan, &Sound_Makanan,
+              &Small_Button_Makanan, makananContainer,   {0, -1000},          Sound_Belajar_3};
+    default:  // no pictures and no lines: the entries are the cards
+      return {nullptr,         &Text_Bahasa, nullptr,        &Sound_Bahasa, &Small_Button_Bahasa,
+              bahasaContainer, {0, -400},    Sound_Belajar_4};
   }
 }
 
 int Belajar::cardCount() const {
   const Topic t = topic();
-  return static_cast<int>(t.isLanguages ? t.titles->size() : t.pictures->size());
+  return static_cast<int>(t.isLanguages() ? t.titles->size() : t.pictures->size());
 }
 
 Node* Belajar::cardFace() const {
-  return topic().isLanguages ? Container_Text_Bahasa : Container_Image;
+  return topic().isLanguages() ? Container_Text_Bahasa : Container_Image;
 }
 
 bool Belajar::showCard(int i) {
   const Topic t = topic();
-  if (t.isLanguages) {
+  if (t.isLanguages()) {
     const std::string* language = entry(t.titles, i);
     if (!language) return false;
     Container_Text_Bahasa->text->text = "Bahasa\n" + *language;
@@ -87,7 +85,7 @@ bool Belajar::playClip(int i) {
 
 void Belajar::setUpTopic() {
   const Topic t = topic();
-  if (!t.isLanguages) {
+  if (!t.isLanguages()) {
     if (!showCard(Budaya)) return;
     t.opening->playDelayed(0.5);
     return;

@@ -17,8 +17,8 @@ bool contains(const Node& n, Vec2 point) {
   auto inv = n.worldMatrix().inverse();
   if (!inv) return false;
   const Vec2 p = inv->apply(point);
-  const float left = -n.pivot.x * n.size.x, bottom = -n.pivot.y * n.size.y;
-  return p.x >= left && p.x <= left + n.size.x && p.y >= bottom && p.y <= bottom + n.size.y;
+  const Box r = n.rect();
+  return p.x >= r.left && p.x <= r.right && p.y >= r.bottom && p.y <= r.top;
 }
 
 // Children are drawn over their parents and later siblings over earlier ones. A viewport shows

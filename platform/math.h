@@ -15,6 +15,11 @@ struct Vec3 {
   friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
+// An upright rectangle, y up.
+struct Box {
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
 // 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -28,6 +33,19 @@ struct Affine {
   }
 
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // A displacement rather than a point: the translation does not apply.
+  Vec2 applyLinear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+  // The upright box around the mapped corners of `r`.
+  Box bounds(const Box& r) const {
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (Vec2 corner : {Vec2{r.left, r.bottom}, Vec2{r.right, r.bottom}, Vec2{r.left, r.top},
+                        Vec2{r.right, r.top}}) {
+      const Vec2 p = apply(corner);
+      box = {std::fmin(box.left, p.x), std::fmin(box.bottom, p.y), std::fmax(box.right, p.x),
+             std::fmax(box.top, p.y)};
+    }
+    return box;
+  }
 
   friend Affine operator*(const Affine& m, const Affine& n) {
     return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,          m.a * n.c + m.c * n.d,

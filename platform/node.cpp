@@ -69,6 +69,11 @@ void Node::setScreenPosition(Vec2 pixels) {
 }
 
 // Local position of the anchor point, measured from the parent's pivot.
+Box Node::rect() const {
+  const float left = -pivot.x * size.x, bottom = -pivot.y * size.y;
+  return {left, bottom, left + size.x, bottom + size.y};
+}
+
 Vec2 Node::anchorOffset() const {
   if (!parent_) return {};
   return {(anchor.x - parent_->pivot.x) * parent_->size.x,

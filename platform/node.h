@@ -102,6 +102,8 @@ class Node {
 
   bool activeInHierarchy() const;
   float worldAlpha() const;
+  // The node's rectangle in its own units, its pivot at the origin.
+  Box rect() const;
   Affine localMatrix() const;
   Affine worldMatrix() const;  // local units -> screen pixels
 

@@ -10,30 +10,10 @@ namespace budaya {
 
 namespace {
 
-// A rectangle in local units.
-struct Box {
-  float left, bottom, right, top;
-};
-
-// The node's rectangle in its own units, its pivot at the origin.
-Box rectangleOf(const Node& n) {
-  const float left = -n.pivot.x * n.size.x, bottom = -n.pivot.y * n.size.y;
-  return {left, bottom, left + n.size.x, bottom + n.size.y};
-}
-
 // Where the content's rectangle reaches in its parent's units, measured from its position: its
 // own rotation and scale lay it out.
 Box extentAroundPosition(const Node& n) {
-  const Affine m = Affine::rotate(n.rotation) * Affine::scale(n.scale.x, n.scale.y);
-  const Box r = rectangleOf(n);
-  Box e{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (Vec2 corner : {Vec2{r.left, r.bottom}, Vec2{r.right, r.bottom}, Vec2{r.left, r.top},
-                      Vec2{r.right, r.top}}) {
-    const Vec2 p = m.apply(corner);
-    e = {std::min(e.left, p.x), std::min(e.bottom, p.y), std::max(e.right, p.x),
-         std::max(e.top, p.y)};
-  }
-  return e;
+  return (Affine::rotate(n.rotation) * Affine::scale(n.scale.x, n.scale.y)).bounds(n.rect());
 }
 
 }  // namespace
@@ -41,14 +21,14 @@ Box extentAroundPosition(const Node& n) {
 // Vertically the content's top edge may not come below the viewport's top, nor its bottom edge
 // above the viewport's bottom; short content has its top edge at the top.
 ScrollView::Range ScrollView::rangeY() const {
-  const Box view = rectangleOf(viewport_), extent = extentAroundPosition(content_);
+  const Box view = viewport_.rect(), extent = extentAroundPosition(content_);
   const float topAtTop = view.top - extent.top;
   return {topAtTop, std::max(topAtTop, view.bottom - extent.bottom)};
 }
 
 // Horizontally likewise, short content with its left edge at the left.
 ScrollView::Range ScrollView::rangeX() const {
-  const Box view = rectangleOf(viewport_), extent = extentAroundPosition(content_);
+  const Box view = viewport_.rect(), extent = extentAroundPosition(content_);
   const float leftAtLeft = view.left - extent.left;
   return {std::min(leftAtLeft, view.right - extent.right), leftAtLeft};
 }
@@ -56,8 +36,7 @@ ScrollView::Range ScrollView::rangeX() const {
 std::optional<Vec2> ScrollView::toLocal(Vec2 screen) const {
   const auto inverse = viewport_.worldMatrix().inverse();
   if (!inverse) return std::nullopt;
-  const Affine& m = *inverse;
-  Vec2 local{m.a * screen.x + m.c * screen.y, m.b * screen.x + m.d * screen.y};
+  Vec2 local = inverse->applyLinear(screen);
   if (axis_ == Axis::Vertical) local.x = 0;
   if (axis_ == Axis::Horizontal) local.y = 0;
   return local;

@@ -44,13 +44,11 @@ bool invisible(float alpha, Color color) {
 constexpr float kNowhere = INFINITY;
 
 // Whether two boxes share no pixel; an empty box shares none with anything.
-template <typename Box>
 bool disjoint(const Box& a, const Box& b) {
   return b.left >= b.right || b.bottom >= b.top || a.right <= b.left || a.left >= b.right ||
          a.top <= b.bottom || a.bottom >= b.top;
 }
 
-template <typename Box>
 Box intersection(const Box& a, const Box& b) {
   return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
           std::min(a.top, b.top)};
@@ -60,7 +58,7 @@ Box intersection(const Box& a, const Box& b) {
 // wider or a line taller than one and a half times the font size, and a character takes at
 // least one byte. Text is centred vertically in the node's rectangle and aligned inside it
 // horizontally, or centred on the pivot of a node without a size.
-void textBounds(const Node& node, float& left, float& bottom, float& right, float& top) {
+Box textBounds(const Node& node) {
   const TextLabel& label = *node.text;
   std::size_t lines = 1, longest = 0, run = 0;
   for (char c : label.text) {
@@ -72,10 +70,9 @@ void textBounds(const Node& node, float& left, float& bottom, float& right, floa
     }
   }
   const float em = 1.5f * label.fontSize, w = longest * em, h = lines * em;
-  left = -node.pivot.x * node.size.x - w;
-  right = left + node.size.x + 2 * w;
-  bottom = -node.pivot.y * node.size.y + node.size.y / 2 - h / 2;
-  top = bottom + h;
+  const Box r = node.rect();
+  const float bottom = r.bottom + node.size.y / 2 - h / 2;
+  return {r.left - w, bottom, r.right + w, bottom + h};
 }
 }  // namespace
 
@@ -153,15 +150,13 @@ void NodeRenderer::drawClipped(const Node& viewport, const Affine& world, const 
                                float alpha) {
   const Box outerClip = clip_, outerWarmable = warmable_;
   const bool outerClipped = clipped_;
-  const float left = -viewport.pivot.x * viewport.size.x;
-  const float bottom = -viewport.pivot.y * viewport.size.y;
-  const float right = left + viewport.size.x, top = bottom + viewport.size.y;
-  const Box box = intersection(clip_, boxOf(world, left, bottom, right, top));
+  const Box view = viewport.rect();
+  const Box box = intersection(clip_, world.bounds(view));
   // Whole pixels, as the renderer clips: a pixel shows when its centre lies inside.
   clip_ = {std::round(box.left), std::round(box.bottom), std::round(box.right),
            std::round(box.top)};
   clipped_ = true;
-  const Box rest = boxOf(resting ? *resting : world, left, bottom, right, top);
+  const Box rest = (resting ? *resting : world).bounds(view);
   const float w = rest.right - rest.left, h = rest.top - rest.bottom;
   warmable_ =
       intersection(warmable_, {rest.left - w, rest.bottom - h, rest.right + w, rest.top + h});
@@ -191,14 +186,13 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
   const Picture* picture = node.image->picture();
   if (!picture || node.size.x == 0 || node.size.y == 0) return;
   const Color tint = node.image->color;
-  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
-  const float right = left + node.size.x, top = bottom + node.size.y;
+  const Box r = node.rect();
   // Unseen now (at scale 0, transparent, wholly off the screen: a title waiting above it, a
   // background's mirror image beyond a 16:9 screen's sides, or scrolled out of its viewport), a
   // picture is neither rasterised nor drawn; it is only warmed up at the size it will most
   // likely show at.
-  if (collapsed(world) || invisible(alpha, tint) || outsideClip(world, left, bottom, right, top)) {
-    if (!collapsed(resting) && !disjoint(boxOf(resting, left, bottom, right, top), warmable_))
+  if (collapsed(world) || invisible(alpha, tint) || outsideClip(world, r)) {
+    if (!collapsed(resting) && !disjoint(resting.bounds(r), warmable_))
       pictures_.wantResting(*picture, length(resting.a, resting.b) * std::fabs(node.size.x),
                             length(resting.c, resting.d) * std::fabs(node.size.y), tint);
     return;
@@ -209,7 +203,7 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
   if (!texture.texture) return;
   // The tint is in the texture already; only its opacity is left to apply.
   drawQuad({texture.texture, texture.width, texture.height, texture.opaque, texture.ink}, world,
-           left, bottom, right, top, Color{255, 255, 255, tint.a}, alpha);
+           r.left, r.bottom, r.right, r.top, Color{255, 255, 255, tint.a}, alpha);
 }
 
 // Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
@@ -219,42 +213,26 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
   const TextLabel& label = *node.text;
   if (collapsed(world) || !(label.fontSize > 0) || invisible(alpha, label.color)) return;
   // Inside a viewport, a text scrolled wholly out of it is not drawn into a texture either.
-  if (clipped_) {
-    float left, bottom, right, top;
-    textBounds(node, left, bottom, right, top);
-    if (outsideClip(world, left, bottom, right, top)) return;
-  }
+  if (clipped_ && outsideClip(world, textBounds(node))) return;
   const float pixelsPerUnit = length(world.c, world.d);
   const TextImage image = texts_.text(label, label.fontSize * pixelsPerUnit);
   if (!image.texture) return;
   const float unitsPerTexel = label.fontSize / image.pixelSize;
   const float w = image.width * unitsPerTexel, h = image.height * unitsPerTexel;
-  const float left = -node.pivot.x * node.size.x, bottom = -node.pivot.y * node.size.y;
-  const float centreY = bottom + node.size.y / 2;
-  float x0 = left + (node.size.x - w) / 2;
+  const Box r = node.rect();
+  const float centreY = r.bottom + node.size.y / 2;
+  float x0 = r.left + (node.size.x - w) / 2;
   if (node.size.x != 0 || node.size.y != 0) {
-    if (label.align == TextLabel::Align::Left) x0 = left;
-    if (label.align == TextLabel::Align::Right) x0 = left + node.size.x - w;
+    if (label.align == TextLabel::Align::Left) x0 = r.left;
+    if (label.align == TextLabel::Align::Right) x0 = r.left + node.size.x - w;
   }
   // The texture already has the label's colour; only its opacity is left to apply.
   drawQuad({image.texture, image.width, image.height, false, image.ink}, world, x0, centreY - h / 2,
            x0 + w, centreY + h / 2, Color{255, 255, 255, label.color.a}, alpha);
 }
 
-NodeRenderer::Box NodeRenderer::boxOf(const Affine& world, float left, float bottom, float right,
-                                      float top) {
-  Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
-  for (Vec2 corner : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{left, top}, Vec2{right, top}}) {
-    const Vec2 p = world.apply(corner);
-    box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x),
-           std::max(box.top, p.y)};
-  }
-  return box;
-}
-
-bool NodeRenderer::outsideClip(const Affine& world, float left, float bottom, float right,
-                               float top) const {
-  return disjoint(boxOf(world, left, bottom, right, top), clip_);
+bool NodeRenderer::outsideClip(const Affine& world, const Box& local) const {
+  return disjoint(world.bounds(local), clip_);
 }
 
 void NodeRenderer::clearOnce() {

@@ -35,12 +35,6 @@ class NodeRenderer final : public Renderer {
                 float parentAlpha);
   void drawImage(const Node& node, const Affine& world, const Affine& resting, float alpha);
   void drawText(const Node& node, const Affine& world, float alpha);
-  // A rectangle of screen pixels, y up from the bottom-left.
-  struct Box {
-    float left, bottom, right, top;
-  };
-  // The box on screen of the local rectangle [left, right] x [bottom, top].
-  static Box boxOf(const Affine& world, float left, float bottom, float right, float top);
   // Draws a viewport's children clipped to its box.
   void drawClipped(const Node& viewport, const Affine& world, const Affine* resting, float alpha);
   // Sets the renderer's clip to `clip_` (none when it is the whole screen).
@@ -53,7 +47,7 @@ class NodeRenderer final : public Renderer {
   };
   // Whether the local rectangle lies wholly outside what can show: the screen, or the viewports
   // around the node.
-  bool outsideClip(const Affine& world, float left, float bottom, float right, float top) const;
+  bool outsideClip(const Affine& world, const Box& local) const;
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
                 float top, Color color, float alpha);
@@ -66,7 +60,8 @@ class NodeRenderer final : public Renderer {
   void clearOnce();
   float outputWidth_ = 0, outputHeight_ = 0;
   bool cleared_ = false;
-  // Where the node being drawn can show: the screen, cut down to the viewports around it.
+  // Where the node being drawn can show, in screen pixels: the screen, cut down to the viewports
+  // around it.
   Box clip_{};
   bool clipped_ = false;  // inside a viewport
   // Where a picture waiting unseen inside viewports is worth warming up: near enough to them to

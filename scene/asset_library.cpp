@@ -149,8 +149,8 @@ fs::path resolved(const fs::path& folder) {
 }  // namespace
 
 const std::vector<std::string>& synthesisedSounds() {
-  static const std::vector<std::string> names = {"benar",  "bintang", "klik",
-                                                 "muncul", "musik",   "salah"};
+  static const std::vector<std::string> names = {"benar", "bintang",       "klik", "muncul",
+                                                 "musik", "musik_bermain", "salah"};
   return names;
 }
 

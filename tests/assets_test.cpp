@@ -197,10 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SoundRange {
   double minSeconds, maxSeconds;
+  bool loops = false;  // music, played on and on: it has no ends to fade
 };
 const std::map<std::string, SoundRange> kSoundLengths = {
-    {"musik", {16, 30}},     {"benar", {0.2, 1.5}}, {"salah", {0.2, 1.5}},
-    {"bintang", {0.2, 1.5}}, {"klik", {0.02, 1.5}}, {"muncul", {0.1, 1.5}},
+    {"musik", {16, 30, true}}, {"musik_bermain", {16, 30, true}}, {"benar", {0.2, 1.5}},
+    {"salah", {0.2, 1.5}},     {"bintang", {0.2, 1.5}},           {"klik", {0.02, 1.5}},
+    {"muncul", {0.1, 1.5}},
 };
 
 PcmSound builtSound(const std::string& name) {
@@ -219,7 +221,7 @@ TEST(SynthesisedSounds, EachIsAQuietPcmWavOfItsLengthThatNeitherClipsNorClicks) 
     EXPECT_LE(s.seconds(), kSoundLengths.at(name).maxSeconds);
     EXPECT_GT(rms(s.samples), 0.01);
     EXPECT_LT(peak(s.samples), 0.5) << "soft, and far from clipping";
-    if (name == "musik") continue;  // a loop has no ends; see below
+    if (kSoundLengths.at(name).loops) continue;  // see below
     // Faded in and out: a sound that starts or stops at full swing clicks.
     int edges = 0;
     for (std::size_t i = 0; i < 8; ++i)
@@ -229,16 +231,52 @@ TEST(SynthesisedSounds, EachIsAQuietPcmWavOfItsLengthThatNeitherClipsNorClicks) 
   }
 }
 
-TEST(SynthesisedSounds, TheMusicIsQuietAndLoopsWithoutAJump) {
-  const PcmSound s = builtSound("musik");
-  const double dbfs = 20 * std::log10(peak(s.samples));
-  EXPECT_GT(dbfs, -15);
-  EXPECT_LT(dbfs, -9);
-  int steepest = 0;
-  for (std::size_t i = 1; i < s.samples.size(); ++i)
-    steepest = std::max(steepest, std::abs(s.samples[i] - s.samples[i - 1]));
-  const int join = std::abs(s.samples.front() - s.samples.back());
-  EXPECT_LE(join, steepest / 4) << "the end runs into the start as smoothly as the tune moves";
+// The loudness of the part of a sound where speech lies: its RMS above about 300 Hz (two
+// one-pole high-passes), as a fraction of full scale. A gong's deep hum hardly covers a voice; a
+// bonang's bright line does.
+double voiceBandRms(const std::vector<std::int16_t>& s) {
+  constexpr double kCutHz = 300;
+  const double a = 1 / (1 + 2 * std::numbers::pi * kCutHz / 44100);
+  double x1 = s.empty() ? 0 : s[0], y1 = 0, y2 = 0, sum = 0;
+  for (auto v : s) {
+    const double y1Next = a * (y1 + v - x1);
+    y2 = a * (y2 + y1Next - y1);
+    x1 = v, y1 = y1Next;
+    sum += y2 * y2;
+  }
+  return s.empty() ? 0 : std::sqrt(sum / double(s.size())) / 32768;
+}
+
+TEST(SynthesisedSounds, EachMusicLoopIsQuietAndLoopsWithoutAJump) {
+  const PcmSound calm = builtSound("musik");
+  for (const auto& [name, range] : kSoundLengths) {
+    if (!range.loops) continue;
+    SCOPED_TRACE(name);
+    const PcmSound s = builtSound(name);
+    const double dbfs = 20 * std::log10(peak(s.samples));
+    EXPECT_GT(dbfs, -15);
+    EXPECT_LT(dbfs, -9);
+    // The calm loop plays under the voices of the menu and the stories; no loop is louder, in all
+    // or where the voices are.
+    EXPECT_LE(rms(s.samples), rms(calm.samples));
+    EXPECT_LE(voiceBandRms(s.samples), voiceBandRms(calm.samples));
+
+    // Played on and on, the last sample runs into the first: the step between them, and how the
+    // slope bends there, are as small as anywhere in the tune.
+    const auto& v = s.samples;
+    const std::size_t n = v.size();
+    const auto at = [&](std::size_t i) { return int(v[i % n]); };
+    int steepest = 0, sharpestBend = 0;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      steepest = std::max(steepest, std::abs(at(i) - at(i - 1)));
+      sharpestBend = std::max(sharpestBend, std::abs(at(i + 1) - 2 * at(i) + at(i - 1)));
+    }
+    const int join = std::abs(at(0) - at(n - 1));
+    EXPECT_LE(join, steepest / 4) << "the end runs into the start as smoothly as the tune moves";
+    for (std::size_t i : {n - 1, n})
+      EXPECT_LE(std::abs(at(i + 1) - 2 * at(i) + at(i - 1)), sharpestBend / 4)
+          << "the tune's slope carries on across the join";
+  }
 }
 
 TEST(SynthesisedSounds, ARightAnswerRisesAndAWrongOneFalls) {
@@ -311,7 +349,8 @@ TEST_F(SoundClipScene, AnUnknownOrMissingSoundIsRefusedNamingFileAndClip) {
     bool emptySoundsFolder;
     std::string expected;
   };
-  const std::string known = "(the build makes: benar, bintang, klik, muncul, musik, salah)";
+  const std::string known =
+      "(the build makes: benar, bintang, klik, muncul, musik, musik_bermain, salah)";
   const Case cases[] = {
       {"gemuruh", false,
        "awal.json: clips.hore: clip \"hore\": no synthesised sound \"gemuruh\" " + known},

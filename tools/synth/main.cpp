@@ -1,4 +1,4 @@
-// budaya-synth OUTDIR: writes the game's music loop and effects as WAV files, the same bytes on
+// budaya-synth OUTDIR: writes the game's music loops and effects as WAV files, the same bytes on
 // every run.
 #include <filesystem>
 #include <iostream>

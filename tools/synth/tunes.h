@@ -12,7 +12,7 @@ struct MadeSound {
   std::vector<std::int16_t> samples;
 };
 
-// Every sound of the game: the music loop and the effects.
+// Every sound of the game: the music loops and the effects.
 std::vector<MadeSound> makeSounds();
 
 }  // namespace budaya::synth

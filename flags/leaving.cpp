@@ -1,6 +1,7 @@
 #include "flags/leaving.h"
 
 #include "flags/global_variabel.h"
+#include "flags/scene_table.h"
 
 namespace budaya {
 
@@ -15,6 +16,13 @@ Routine leaveScene(Scene& scene, Stage& stage, StateAnimator* transition, double
     stage.loadScene(*name);
   else
     stage.loadScene(std::get<std::function<int()>>(target)());
+}
+
+Routine backToMainMenu(Scene& scene, Stage& stage, StateAnimator* transition, double leadInSeconds,
+                       MenuReturn opening) {
+  GlobalVariabel::BELAJAR = opening.belajar;
+  GlobalVariabel::BERMAIN = opening.bermain;
+  return leaveScene(scene, stage, transition, leadInSeconds, scenes::MainMenu);
 }
 
 Routine quitGame(Scene& scene, Stage& stage) {

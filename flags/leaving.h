@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -30,6 +31,19 @@ using SceneTarget = std::variant<int, std::string, std::function<int()>>;
 // load the target. Start it in the action that leaves; its first step runs within that call.
 Routine leaveScene(Scene& scene, Stage& stage, StateAnimator* transition, double leadInSeconds,
                    SceneTarget target);
+
+// Where the main menu opens when a scene goes back to it: the flags its way back writes.
+struct MenuReturn {
+  std::int32_t belajar;
+  std::int32_t bermain;
+};
+constexpr MenuReturn kFromLearning{1, 0};  // the learning submenu, whatever the topic was
+constexpr MenuReturn kFromGame{0, 1};      // the play submenu, whichever game it was
+
+// The way back to the main menu: writes the flags at once, within the call that starts it, then
+// leaves as every scene does.
+Routine backToMainMenu(Scene& scene, Stage& stage, StateAnimator* transition, double leadInSeconds,
+                       MenuReturn opening);
 
 // Quitting is no leaving routine: it logs, waits a second and quits, without a transition.
 Routine quitGame(Scene& scene, Stage& stage);

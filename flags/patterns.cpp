@@ -3,9 +3,9 @@
 namespace budaya {
 
 void pressPulse(Tweens& tweens, Node& node, PressPulse pulse) {
-  const float s = pulse.scale, t = pulse.seconds;
+  const float s = pulse.scale, t = pulse.seconds, r = pulse.rest;
   tweens.add(node, TweenProperty::Scale, {s, s, 1}, t);
-  tweens.add(node, TweenProperty::Scale, {1, 1, 1}, t, t);
+  tweens.add(node, TweenProperty::Scale, {r, r, 1}, t, t);
 }
 
 void popOut(Tweens& tweens, Node& node, float endZ) {

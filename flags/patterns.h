@@ -7,10 +7,11 @@ namespace budaya {
 class Node;
 
 // The press pulse (s, t): the pressed button dips to (s, s, 1) over t seconds and comes back to
-// (1, 1, 1) over t seconds after a delay of t.
+// (r, r, 1) over t seconds after a delay of t; r is 1 but for buttons that rest a little larger.
 struct PressPulse {
   float scale;
   float seconds;
+  float rest = 1;
 };
 constexpr PressPulse kPressPulse{0.8f, 0.3f};  // the common one
 constexpr PressPulse kPopUpPulse{0.7f, 0.2f};  // the menu's pop-up buttons

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "flags/actions.h"
+#include "flags/back_key.h"
 #include "flags/global_variabel.h"
 #include "flags/leaving.h"
 #include "flags/patterns.h"
@@ -86,16 +88,19 @@ void Belajar::bind(Binder& b) {
   b.state("ModeLarge", &ModeLarge);
   b.state("isEscape", &isEscape);
 
-  const std::array<std::pair<std::string_view, void (Belajar::*)()>, 5> actions{{
+  static constexpr std::array<ActionRow<Belajar>, 5> actions{{
       {"Next_Belajar", &Belajar::Next_Belajar},
       {"Previous_Belajar", &Belajar::Previous_Belajar},
       {"LargePopUpEffect", &Belajar::LargePopUpEffect},
       {"Button_BackToMainMenu", &Belajar::Button_BackToMainMenu},
       {"CloseTutorial", &Belajar::CloseTutorial},
   }};
-  for (const auto& [name, act] : actions) b.action(name, [this, act] { (this->*act)(); });
-  b.action("ToggleMode", [this](int mode) { ToggleMode(mode); });
-  b.action("SmallModePopUpEffect", [this](int i) { SmallModePopUpEffect(i); });
+  bindActions(b, *this, actions);
+  static constexpr std::array<NumberedActionRow<Belajar>, 2> numbered{{
+      {"ToggleMode", &Belajar::ToggleMode},
+      {"SmallModePopUpEffect", &Belajar::SmallModePopUpEffect},
+  }};
+  bindActions(b, *this, numbered);
 }
 
 void Belajar::onCreate() {
@@ -111,26 +116,17 @@ Routine Belajar::StartRoutine() {
   gameState = "big";
   setUpTopic();
   play(timelines::entrance);
-  if (G::isTutorialBelajar) {
-    tutorialBelajar->setTrigger("FadeIn");
-    gameState = "tutorial";
-    isEscape = false;
-  }
+  tutorial.open();
 }
 
 void Belajar::onFrame() {
-  if (!stage().backPressed() || isEscape) return;
   // Where the Back key leads from each state; before the start routine there is none.
-  static constexpr std::array<std::pair<std::string_view, void (Belajar::*)()>, 3> backActions{{
+  static constexpr std::array<BackKeyRow<Belajar>, 3> backActions{{
       {"big", &Belajar::Button_BackToMainMenu},
       {"small", &Belajar::backToGrid},
       {"tutorial", &Belajar::CloseTutorial},
   }};
-  for (const auto& [state, act] : backActions)
-    if (gameState == state) {
-      isEscape = true;
-      return (this->*act)();
-    }
+  answerBackKey(stage(), *this, gameState, backActions, &isEscape);
 }
 
 void Belajar::backToGrid() {
@@ -138,20 +134,15 @@ void Belajar::backToGrid() {
 }
 
 void Belajar::CloseTutorial() {
-  tutorialBelajar->setTrigger("FadeOut");
-  G::isTutorialBelajar = false;
-  gameState = "big";
-  isEscape = false;
+  tutorial.close("big");
 }
 
 void Belajar::Button_BackToMainMenu() {
   Holder->active = true;
   pressPulse(scene().tweens, *Button_Back_To_MainMenu);
-  // Whatever the topic, the menu opens on its learning submenu.
-  G::BELAJAR = 1;
-  G::BERMAIN = 0;
   popOut(scene().tweens, *Scene_Belajar, 0);
-  start(leaveScene(scene(), stage(), transition, leadIn::Choice, scenes::MainMenu));
+  // Whatever the topic, the menu opens on its learning submenu.
+  start(backToMainMenu(scene(), stage(), transition, leadIn::Choice, kFromLearning));
 }
 
 void Belajar::play(const learning::Timeline& timeline) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "flags/global_variabel.h"
+#include "flags/tutorial_gate.h"
 #include "learning/learning_timelines.h"
 #include "platform/controller.h"
 
@@ -116,6 +118,7 @@ class Belajar final : public Controller {
 
   std::string gameState;  // empty until the start routine: the Back key does nothing before
   bool isEscape = false;  // a Back-key action is under way and must not start again
+  TutorialGate tutorial{GlobalVariabel::isTutorialBelajar, tutorialBelajar, gameState, isEscape};
 };
 
 }  // namespace budaya

@@ -1,6 +1,7 @@
 // The cards: what each topic shows, browsing with the arrows and the tap on the card.
 #include <string>
 
+#include "flags/button_lock.h"
 #include "flags/global_variabel.h"
 #include "flags/patterns.h"
 #include "learning/belajar.h"
@@ -122,11 +123,8 @@ void Belajar::browse(Node& arrow, int step) {
 }
 
 Routine Belajar::delayButton() {
-  Button_Next->button->interactable = false;
-  Button_Previous->button->interactable = false;
-  co_await wait(kArrowLock);
-  Button_Next->button->interactable = true;
-  Button_Previous->button->interactable = true;
+  return lockButtons(scene().routines, {Button_Next->button.get(), Button_Previous->button.get()},
+                     kArrowLock);
 }
 
 void Belajar::LargePopUpEffect() {
@@ -138,9 +136,7 @@ void Belajar::LargePopUpEffect() {
 }
 
 Routine Belajar::DelayButtonLargePopUp() {
-  Container_Button_Image->button->interactable = false;
-  co_await wait(kCardLock);
-  Container_Button_Image->button->interactable = true;
+  return lockButtons(scene().routines, {Container_Button_Image->button.get()}, kCardLock);
 }
 
 }  // namespace budaya

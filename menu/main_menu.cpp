@@ -2,8 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <iostream>
 #include <string_view>
 
+#include "flags/actions.h"
+#include "flags/back_key.h"
 #include "flags/global_variabel.h"
 #include "flags/leaving.h"
 #include "flags/patterns.h"
@@ -68,7 +71,7 @@ void MainMenu::bind(Binder& b) {
 
   b.state("gameState", &gameState);
 
-  const std::array<std::pair<std::string_view, void (MainMenu::*)()>, 13> actions{{
+  static constexpr std::array<ActionRow<MainMenu>, 13> actions{{
       {"Button_Menu_Belajar", &MainMenu::Button_Menu_Belajar},
       {"Button_Menu_Bermain", &MainMenu::Button_Menu_Bermain},
       {"Button_Back_Belajar", &MainMenu::Button_Back_Belajar},
@@ -83,9 +86,12 @@ void MainMenu::bind(Binder& b) {
       {"YesBtn", &MainMenu::YesBtn},
       {"NoBtn", &MainMenu::NoBtn},
   }};
-  for (const auto& [name, act] : actions) b.action(name, [this, act] { (this->*act)(); });
-  b.action("Pilihan_Belajar", [this](int i) { Pilihan_Belajar(i); });
-  b.action("Pilihan_Bermain", [this](int i) { Pilihan_Bermain(i); });
+  bindActions(b, *this, actions);
+  static constexpr std::array<NumberedActionRow<MainMenu>, 2> choices{{
+      {"Pilihan_Belajar", &MainMenu::Pilihan_Belajar},
+      {"Pilihan_Bermain", &MainMenu::Pilihan_Bermain},
+  }};
+  bindActions(b, *this, choices);
 }
 
 // Only zero or nonzero matters: a return from the learning scene or from a game reopens its
@@ -137,9 +143,8 @@ Routine MainMenu::StartRoutine() {
 }
 
 void MainMenu::onFrame() {
-  if (!stage().backPressed()) return;
   // What the Back key does in each state; before the start step there is none.
-  static constexpr std::array<std::pair<std::string_view, void (MainMenu::*)()>, 6> backActions{{
+  static constexpr std::array<BackKeyRow<MainMenu>, 6> backActions{{
       {"utama", &MainMenu::OpenExitPanel},
       {"belajar", &MainMenu::Button_Back_Belajar},
       {"bermain", &MainMenu::Button_Back_Bermain},
@@ -147,8 +152,7 @@ void MainMenu::onFrame() {
       {"story", &MainMenu::CloseStory},
       {"rewarded", &MainMenu::ConfirmAdsNo},
   }};
-  for (const auto& [state, act] : backActions)
-    if (gameState == state) return (this->*act)();
+  answerBackKey(stage(), *this, gameState, backActions);
 }
 
 void MainMenu::StopAllAudio() {
@@ -219,7 +223,18 @@ void MainMenu::Pilihan_Bermain(int bermain) {
   popOut(scene().tweens, *Menu_Bermain);
   // The game's scene is read from the flag when the transition is over.
   start(leaveScene(scene(), stage(), transition, leadIn::Choice,
-                   std::function<int()>([] { return scenes::game(G::BERMAIN); })));
+                   std::function<int()>([this] { return gameSceneOrBack(); })));
+}
+
+// A game whose scene the list does not have brings the menu back on its play submenu, as a game's
+// way back does, instead of leaving the child in front of an empty screen.
+int MainMenu::gameSceneOrBack() {
+  const int game = scenes::game(G::BERMAIN);
+  if (stage().hasScene(game)) return game;
+  std::cerr << "budaya: there is no scene number " << game << " for game " << G::BERMAIN
+            << " in the scene list; back to the play submenu\n";
+  G::BELAJAR = kFromGame.belajar;
+  return scenes::MainMenu;
 }
 
 void MainMenu::Toggle_BGM() {

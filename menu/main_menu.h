@@ -47,6 +47,7 @@ class MainMenu final : public Controller {
   static Opening openingByFlags();
 
   Routine StartRoutine();
+  int gameSceneOrBack();
   Routine WaitEnabledHighlightButton(float time);
   void OpenExitPanel();  // the Back key on the main screen
   void StopAllAudio();

@@ -103,7 +103,7 @@ void Game::log(const std::string& line) {
 }
 
 void Game::loadScene(int number) {
-  if (number < 0 || number >= scenes_.sceneCount()) {
+  if (!hasScene(number)) {
     std::cerr << "budaya: there is no scene number " << number << " in the scene list ("
               << scenes_.sceneCount() << " scenes); staying in this scene\n";
     return;

@@ -51,6 +51,7 @@ class Game final : public Stage {
   Vec2 pointerPosition() const override { return router_.pointer(); }
   int randomRange(int low, int high) override;
   void log(const std::string& line) override;
+  bool hasScene(int number) const override { return number >= 0 && number < scenes_.sceneCount(); }
   void loadScene(int number) override;
   void loadScene(const std::string& name) override;
   void quit() override;

@@ -17,6 +17,8 @@ class Stage {
   // A uniform integer in [low, high); low when the range is empty.
   virtual int randomRange(int low, int high) = 0;
   virtual void log(const std::string& line) = 0;
+  // Whether the scene list has a scene of that number.
+  virtual bool hasScene(int number) const = 0;
   // Takes effect at the end of the frame; the first request of a frame wins.
   virtual void loadScene(int number) = 0;
   virtual void loadScene(const std::string& name) = 0;
@@ -32,6 +34,7 @@ class IdleStage final : public Stage {
   Vec2 pointerPosition() const override { return {}; }
   int randomRange(int low, int) override { return low; }
   void log(const std::string&) override {}
+  bool hasScene(int) const override { return false; }
   void loadScene(int) override {}
   void loadScene(const std::string&) override {}
   void quit() override {}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -58,8 +59,35 @@ class Binder {
   virtual void integer(std::string_view field, int& out) = 0;
   virtual void number(std::string_view field, float& out) = 0;
   virtual void points(std::string_view field, std::vector<Vec2>& out, std::size_t atLeast) = 0;
+  // A list of records of yes/no fields, one object per entry ([{"Answer_A": true, ...}, ...]),
+  // each naming exactly `keys`: entry i of `out` holds record i's values in the order of `keys`.
+  virtual void flagRecords(std::string_view field, std::span<const std::string_view> keys,
+                           std::vector<std::vector<bool>>& out, std::size_t atLeast) = 0;
+  // The same, read into records whose bool members the scene file names by `flags`.
+  template <typename Record>
+  struct RecordFlag {
+    std::string_view key;
+    bool Record::*member;
+  };
+  template <typename Record>
+  void records(std::string_view field, std::vector<Record>& out, std::size_t atLeast,
+               std::initializer_list<RecordFlag<Record>> flags) {
+    std::vector<std::string_view> keys;
+    for (const RecordFlag<Record>& f : flags) keys.push_back(f.key);
+    std::vector<std::vector<bool>> values;
+    flagRecords(field, keys, values, atLeast);
+    out.assign(values.size(), Record{});
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      std::size_t k = 0;
+      for (const RecordFlag<Record>& f : flags) out[i].*f.member = values[i][k++];
+    }
+  }
   // Lists that describe the same items entry by entry must be equally long.
   virtual void sameLength(std::initializer_list<std::string_view> fields) = 0;
+
+  // A fault of the scene data that the controller finds in what it was given (a count beyond a
+  // list, a player without its clip): `message` says what was expected.
+  virtual void fault(std::string_view field, const std::string& message) = 0;
 
   // The public actions that the scene's buttons and drag targets may invoke.
   virtual void action(std::string_view name, std::function<void()> act) = 0;

@@ -295,6 +295,36 @@ void JsonBinder::points(std::string_view field, std::vector<Vec2>& out, std::siz
   }
 }
 
+void JsonBinder::flagRecords(std::string_view field, std::span<const std::string_view> keys,
+                             std::vector<std::vector<bool>>& out, std::size_t atLeast) {
+  out.clear();
+  std::vector<std::string> names(keys.begin(), keys.end());
+  const std::string shape = "{" + joinNames(names) + "}, each true or false";
+  const json* v = list(field, atLeast, "a list of records");
+  if (!v) return;
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const json& record = (*v)[i];
+    std::vector<bool>& values = out.emplace_back(keys.size(), false);
+    if (!record.is_object()) {
+      faults_.add(at(field, i), "expected a record " + shape + ", found " + describe(record));
+      continue;
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      auto it = record.find(names[k]);
+      if (it == record.end())
+        faults_.add(at(field, i), "missing \"" + names[k] + "\"; expected a record " + shape);
+      else if (!it->is_boolean())
+        faults_.add(at(field, i) + "." + names[k],
+                    "expected true or false, found " + describe(*it));
+      else
+        values[k] = it->get<bool>();
+    }
+    for (auto it = record.begin(); it != record.end(); ++it)
+      if (std::find(names.begin(), names.end(), it.key()) == names.end())
+        faults_.add(at(field, i) + "." + it.key(), "unknown key; expected a record " + shape);
+  }
+}
+
 void JsonBinder::sameLength(std::initializer_list<std::string_view> fields) {
   const std::string* first = nullptr;
   std::size_t firstSize = 0;
@@ -310,6 +340,10 @@ void JsonBinder::sameLength(std::initializer_list<std::string_view> fields) {
                                      "; expected the same number, the lists go entry by entry");
     }
   }
+}
+
+void JsonBinder::fault(std::string_view field, const std::string& message) {
+  faults_.add(at(field), message);
 }
 
 void JsonBinder::action(std::string_view name, std::function<void()> act) {

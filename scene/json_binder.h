@@ -52,7 +52,10 @@ class JsonBinder final : public Binder {
   void integer(std::string_view field, int& out) override;
   void number(std::string_view field, float& out) override;
   void points(std::string_view field, std::vector<Vec2>& out, std::size_t atLeast) override;
+  void flagRecords(std::string_view field, std::span<const std::string_view> keys,
+                   std::vector<std::vector<bool>>& out, std::size_t atLeast) override;
   void sameLength(std::initializer_list<std::string_view> fields) override;
+  void fault(std::string_view field, const std::string& message) override;
   void action(std::string_view name, std::function<void()> act) override;
   void action(std::string_view name, std::function<void(int)> act) override;
   void state(std::string_view name, Value value) override;

@@ -3,6 +3,7 @@
 #include "learning/belajar.h"
 #include "menu/exit_btn.h"
 #include "menu/main_menu.h"
+#include "play/bermain_1.h"
 #include "story/story_controller.h"
 #include "story/story_narration.h"
 
@@ -12,6 +13,7 @@ void registerGameControllers(ControllerRegistry& registry) {
   registry.add<MainMenu>("MainMenu");
   registry.add<ExitBtn>("ExitBtn");
   registry.add<Belajar>("Belajar");
+  registry.add<Bermain_1>("Bermain_1");
   registry.add<StoryController>("StoryController");
   registry.add<StoryNarration>("StoryNarration");
 }

@@ -56,8 +56,8 @@ TracedGame::~TracedGame() {
   GlobalVariabel::launch();
 }
 
-void TracedGame::launch() {
-  game_ = std::make_unique<HeadlessGame>(opening_ ? *opening_ : scenes(), printer_);
+void TracedGame::launch(std::uint32_t seed) {
+  game_ = std::make_unique<HeadlessGame>(opening_ ? *opening_ : scenes(), printer_, seed);
   printer_.watch(game_->game().clock());
   game_->launch();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -51,7 +52,7 @@ class TracedGame {
   explicit TracedGame(const std::filesystem::path& scenes);
   ~TracedGame();
 
-  void launch();
+  void launch(std::uint32_t seed = 1);
   // Opens straight on the scene of that name ("Story"), as if the launch had loaded it; scene 0
   // and every later load come as usual.
   void launchOn(const std::string& named);

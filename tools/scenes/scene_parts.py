@@ -1,0 +1,92 @@
+"""Pieces that several scene writers share: texts, the landscape, the bands, the fade between
+scenes and the tutorial overlay."""
+
+BROWN = "#4a2c1a"
+CREAM = "#fff4dc"
+SCREEN = [2560, 1440]  # wider and taller than any screen the layout is fitted to
+
+
+def text(t, size, bold=False, align=None, color=BROWN):
+    d = {"text": t, "size": size, "bold": bold, "color": color}
+    if align:
+        d["align"] = align
+    return d
+
+
+def button(action, **more):
+    return {"onClick": action, "clickSound": "klik", **more}
+
+
+def background():
+    """The menu's landscape, with its mirror images beside it on screens wider than 16:9."""
+    return {"name": "Latar", "image": {"picture": "pictures/menu/latar.svg"}, "children": [
+        {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": "pictures/menu/latar.svg"}},
+        {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": "pictures/menu/latar.svg"}}]}
+
+
+def bands():
+    """Plain sky and earth above and below the layout on screens taller than 16:9."""
+    return [
+        {"name": "Batas_Atas", "pos": [0, 640], "size": [5760, 200],
+         "image": {"picture": "pictures/menu/layar.png", "color": "#bde4f4"}},
+        {"name": "Batas_Bawah", "pos": [0, -640], "size": [5760, 200],
+         "image": {"picture": "pictures/menu/layar.png", "color": "#8a5a35"}},
+    ]
+
+
+def transition():
+    """The fade: it opens the scene and, on "Start", closes it a second before the next loads."""
+    return {
+        "name": "transition", "size": SCREEN, "alpha": 0,
+        "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"},
+        "animator": {
+            "default": "Buka",
+            "states": {
+                "Buka": {"duration": 0.6, "tracks": [
+                    {"property": "alpha", "keys": [[0, 1], [0.6, 0]]}]},
+                "Tutup": {"duration": 1.6, "next": "Buka", "tracks": [
+                    {"property": "alpha", "keys": [[0, 0], [1, 1], [1.6, 1]]}]},
+            },
+            "triggers": {"Start": "Tutup"},
+        },
+    }
+
+
+def tutorial(name, prefix, panel_children):
+    """A tutorial overlay: a dimmed cover and a panel, hidden at scale 0 (so it takes no tap),
+    faded in on "FadeIn" and out on "FadeOut"."""
+    hidden = {"duration": 0, "tracks": [
+        {"property": "scale", "keys": [[0, [0, 0, 0]]]},
+        {"property": "alpha", "keys": [[0, 0]]}]}
+    return {
+        "name": name, "scale": [0, 0, 0], "alpha": 0,
+        "animator": {
+            "default": "Tersembunyi",
+            "states": {
+                "Tersembunyi": hidden,
+                "Muncul": {"duration": 0.5, "tracks": [
+                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
+                    {"property": "alpha", "keys": [[0, 0], [0.5, 1]]}]},
+                "Hilang": {"duration": 0.5, "next": "Tersembunyi", "tracks": [
+                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
+                    {"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]},
+            },
+            "triggers": {"FadeIn": "Muncul", "FadeOut": "Hilang"},
+        },
+        "children": [
+            {"name": prefix + "_Redup", "size": SCREEN, "alpha": 0.6, "cover": True,
+             "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"}},
+            {"name": prefix + "_Panel", "size": [1400, 868],
+             "image": {"picture": "pictures/menu/panel.svg"}, "children": panel_children},
+        ],
+    }
+
+
+def pill(name, pos, action, label):
+    """The big cream-lettered pill that closes a tutorial."""
+    return {"name": name, "pos": pos, "size": [343, 160],
+            "image": {"picture": "pictures/menu/tombol_ya.svg"}, "button": button(action),
+            "children": [{"name": name + "_Tulisan", "pos": [-4, 5], "size": [320, 100],
+                          "text": text(label, 48, True, color=CREAM)}]}

@@ -238,11 +238,12 @@ const SoundClip* AssetLibrary::voice(const std::string& scene, const std::string
     error = "the voice file \"" + file.string() + "\" cannot be read: " + problem;
     return nullptr;
   }
-  const auto length = made ? wavLength(file) : std::nullopt;
-  return keep(scene,
-              {name, SoundClip::Source::Voice, file.string(), say,
-               length ? *length : estimatedSpeechLength(say)},
-              error);
+  double length = estimatedSpeechLength(say);
+  if (fixedVoiceLength_)
+    length = *fixedVoiceLength_;
+  else if (const auto read = made ? wavLength(file) : std::nullopt)
+    length = *read;
+  return keep(scene, {name, SoundClip::Source::Voice, file.string(), say, length}, error);
 }
 
 const SoundClip* AssetLibrary::file(const std::string& scene, const std::string& name,

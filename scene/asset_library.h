@@ -39,6 +39,10 @@ class AssetLibrary {
   const SoundClip* silence(const std::string& scene, const std::string& name, double seconds,
                            std::string& error);
 
+  // Every spoken clip read from now on lasts exactly `seconds`, whatever its file holds: a trace
+  // that waits for voices then stays the same whichever espeak-ng spoke them.
+  void fixVoiceLengths(double seconds) { fixedVoiceLength_ = seconds; }
+
   // Why a path may not be used, or nothing when it stays inside the assets folder.
   std::optional<std::string> checkPath(const std::string& path) const;
 
@@ -56,6 +60,7 @@ class AssetLibrary {
   std::filesystem::path sounds_;
   std::map<std::string, std::unique_ptr<Picture>> pictures_;
   std::map<std::string, DefinedClip> clips_;
+  std::optional<double> fixedVoiceLength_;
 };
 
 // The type of a file: not_found when there is none. When the file system cannot tell (a name too

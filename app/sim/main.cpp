@@ -15,8 +15,9 @@ namespace {
 
 int usage() {
   std::cerr << "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] [--size WxH] "
-               "[--render DIR] SCRIPT\n"
+               "[--voice-seconds S] [--render DIR] SCRIPT\n"
                "  SCRIPT is a file, or - for standard input\n"
+               "  --voice-seconds S makes every voice last S seconds (0 to 60)\n"
                "  --render DIR draws the frame of every \"at T shot NAME\" into DIR/NAME.png\n";
   return budaya::sim::kBadScript;
 }
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
       auto fps = v ? budaya::sim::number(v) : std::nullopt;
       if (!fps || !(*fps >= 1 && *fps <= 1000)) return usage();
       options.fps = *fps;
+    } else if (a == "--voice-seconds") {
+      const char* v = value();
+      auto seconds = v ? budaya::sim::number(v) : std::nullopt;
+      if (!seconds || !(*seconds >= 0 && *seconds <= 60)) return usage();
+      options.voiceSeconds = *seconds;
     } else if (a == "--scenes") {
       const char* v = value();
       if (!v || !*v) return usage();

@@ -285,6 +285,7 @@ int runSession(const Options& options, std::istream& script, std::ostream& out, 
   registerGameControllers(registry);
   registerFixtureControllers(registry);
   SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
+  if (options.voiceSeconds) scenes.assets().fixVoiceLengths(*options.voiceSeconds);
   try {
     scenes.load();
   } catch (const SceneError& e) {

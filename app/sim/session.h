@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,8 @@ struct Options {
   std::string scriptName = "-";  // for messages
   // The screen the layout is fitted to, in pixels; screen positions in probes and drags use it.
   float screenWidth = 1920, screenHeight = 1080;
+  // Every voice lasts this long instead of its file's length (see AssetLibrary::fixVoiceLengths).
+  std::optional<double> voiceSeconds;
   // Draws the frame for "at T shot NAME"; without it shots are skipped.
   std::function<void(const std::string& name, const Scene& scene)> shoot;
 };

@@ -83,6 +83,18 @@ TEST(SimTrace, StoryWalkFromTheMenuOfferMatchesTheExpectedTrace) {
   EXPECT_EQ(r.out, readFile(dir + "story.expected"));
 }
 
+TEST(SimTrace, TwoGamesOfThePictureQuizAndTheWaysOutMatchTheExpectedTrace) {
+  // Game 1 from the menu: the tutorial of the first visit, ten answers right and wrong with a
+  // locked second tap, the result of an all-done end, a restart without the tutorial, a game
+  // whose time runs out, back to the play submenu from the result panel, and out from the board
+  // with the Back key. Voices last 1.5 s, so the times are the game's own.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({"--voice-seconds", "1.5", dir + "bermain_1.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "bermain_1.expected"));
+}
+
 TEST(SimTrace, ReleaseLetsGoWhereThePointerIsAndDropsTheRestOfTheDrag) {
   // Benda sits at (960, 240) on screen; halfway to (1200, 300) is (1080, 270). A second drag
   // from there starts while the first would still be under way: only its own moves count.

@@ -395,7 +395,7 @@ TEST_F(Learning, BackFromTheGridLeavesAndBackFromTheLargeViewAfterTheGridReturns
   EXPECT_FALSE(state<bool>("isEscape"));
   EXPECT_EQ(gameState(), "big");
   runTo(7.5);
-  EXPECT_EQ(node("bajuAdatContainer").anchoredPosition(), (Vec2{0, -800}));
+  EXPECT_EQ(node("bajuAdatContainer").anchoredPosition(), (Vec2{0, -1000}));
   back(8);  // and out
   runTo(12);
   EXPECT_EQ(game.sceneLoads().size(), 2u);

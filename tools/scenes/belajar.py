@@ -22,6 +22,10 @@ PAKAIAN = [
     ("baju_bodo", "Baju Bodo", "Dari Sulawesi Selatan.\nBajunya longgar, lengannya pendek."),
     ("baju_cele", "Baju Cele", "Dari Maluku.\nBajunya bermotif kotak-kotak merah."),
     ("rok_rumbai", "Rok Rumbai", "Dari Papua.\nRoknya dibuat dari daun sagu."),
+    ("ulee_balang", "Ulee Balang", "Dari Aceh.\nBerwarna hitam dan emas, topinya tinggi."),
+    ("tulang_bawang", "Tulang Bawang", "Dari Lampung.\nMahkota emasnya bernama siger."),
+    ("baju_sadariah", "Baju Sadariah", "Dari Jakarta.\nSarungnya dikalungkan di leher."),
+    ("pegon", "Pegon", "Dari Nusa Tenggara Barat.\nIkat kepala suku Sasak bernama sapuq."),
 ]
 RUMAH = [
     ("rumah_gadang", "Rumah Gadang", "Dari Sumatera Barat.\nAtapnya runcing seperti tanduk kerbau."),
@@ -76,7 +80,7 @@ VIEW_H = 720  # the grid's visible window, in the grid panel's units
 # Per topic: field suffix, picture folder, cards, the content node, its start point (the
 # anchored y that shows its top), the tiles' columns and the grid's row pitch.
 PICTURE_TOPICS = [
-    ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -800, 400),
+    ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -1000, 400),
     ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1100, 550),
     ("Makanan", "makanan", MAKANAN, "makananContainer", -1000, 500),
 ]

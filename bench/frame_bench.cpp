@@ -1,6 +1,7 @@
-// What drawing costs: the main menu, the story and a busier stand-in, with their loops running,
-// drawn for 600 frames off screen at 1280x720 with the software renderer, against the floor of a
-// bare loop that only clears and presents the same screen in the same run.
+// What drawing costs: the main menu, the story, the learning scene, game 1 and a busier stand-in,
+// with their loops running and a child playing, drawn off screen at 1280x720 with the software
+// renderer, against the floor of a bare loop that only clears and presents the same screen in the
+// same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/lib/controllers.h"
@@ -19,6 +21,7 @@
 #include "platform/node.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
+#include "play/game_frame.h"
 #include "scene/controller_registry.h"
 #include "scene/scene_library.h"
 #include "story/story_controller.h"
@@ -50,11 +53,28 @@ std::map<std::string, double>& worstFrames() {
   return worst;
 }
 
-// Scene 0 of a scene list (or the one `open` asks for), with its idle loops running; `child` may
-// tap something before each frame.
+// The frames drawn in one pass of each scene, for the cost of one frame.
+std::map<std::string, int>& passFrames() {
+  static std::map<std::string, int> frames;
+  return frames;
+}
+
+// How a scene is brought on and played while it is measured.
+struct Drive {
+  // Unmeasured, before the first frame drawn: the scene to open and how far to play it.
+  std::function<void(budaya::HeadlessGame&)> open;
+  // Before each frame: what the child taps.
+  std::function<void(budaya::HeadlessGame&)> child;
+  int frames = kFrames;  // a pass
+  // `open` runs again, unmeasured, before every pass, so that each pass draws the same moment
+  // (one that does not last a whole pass); otherwise the scene plays on from pass to pass.
+  bool anew = false;
+};
+
+// Scene 0 of a scene list (or the one `open` asks for), with its idle loops running; the child
+// may tap something before each frame.
 void DrawScene(benchmark::State& state, const char* name, const std::string& assets,
-               const std::function<void(budaya::Game&)>& open = {},
-               const std::function<void(budaya::HeadlessGame&)>& child = {}) {
+               const Drive& drive = {}) {
   budaya::ControllerRegistry registry;
   budaya::registerGameControllers(registry);
   budaya::registerFixtureControllers(registry);
@@ -65,17 +85,36 @@ void DrawScene(benchmark::State& state, const char* name, const std::string& ass
   budaya::HeadlessGame game(scenes, events);
   game.game().setScreen(kWidth, kHeight);
   game.launch();
-  if (open) {
-    open(game.game());
+  // An `open` that cannot reach its moment throws: the scene is not measured.
+  const auto open = [&] {
+    if (!drive.open) return true;
+    try {
+      drive.open(game);
+    } catch (const std::runtime_error& e) {
+      state.SkipWithError(e.what());
+      return false;
+    }
     game.step();
-  }
+    return true;
+  };
+  if (!open()) return;
   budaya::sdl::NodeRenderer renderer(screen().renderer(), assets, BUDAYA_FONT_DIR);
   renderer.draw(game.scene());  // the first frame rasterises; the benchmark measures the rest
   double& worst = worstFrames()[name];
+  passFrames()[name] = drive.frames;
+  bool first = true;
   for (auto _ : state) {
-    for (int f = 0; f < kFrames; ++f) {
+    if (drive.anew && !first) {
+      state.PauseTiming();
+      const bool opened = open();
+      if (opened) renderer.draw(game.scene());
+      state.ResumeTiming();
+      if (!opened) return;
+    }
+    first = false;
+    for (int f = 0; f < drive.frames; ++f) {
       const auto begin = std::chrono::steady_clock::now();
-      if (child) child(game);
+      if (drive.child) drive.child(game);
       game.step();
       renderer.draw(game.scene());
       screen().present();
@@ -94,33 +133,98 @@ void MainMenu(benchmark::State& state) {
 // the last panel: every 6.2 s the strip slides two panels past the curtains.
 void Story(benchmark::State& state) {
   int tapped = -1;  // the storyState of the last tap: one tap an offer
-  const auto open = [](budaya::Game& game) { game.loadScene("Story"); };
-  DrawScene(state, "Story", BUDAYA_ASSETS_DIR, open, [&tapped](budaya::HeadlessGame& game) {
+  const auto open = [](budaya::HeadlessGame& game) { game.game().loadScene("Story"); };
+  const auto child = [&tapped](budaya::HeadlessGame& game) {
     auto& story = static_cast<budaya::StoryController&>(*game.scene().controller);
     const int s = story.storyState;
     if (s < 1 || s > 3) tapped = -1;  // nothing offered: the next offer is new
     if (s < 1 || s > 3 || s == tapped) return;
     game.tap(s == 3 ? *story.button_Reply : *story.button_Next);
     tapped = s;
-  });
+  };
+  DrawScene(state, "Story", BUDAYA_ASSETS_DIR, {open, child});
 }
 // The learning scene on the clothing topic, with a child who browses two cards on, opens the
 // grid and taps a tile whose card pops up over it: new pictures at every step.
 void Learning(benchmark::State& state) {
-  const auto open = [](budaya::Game& game) {
+  const auto open = [](budaya::HeadlessGame& game) {
     budaya::GlobalVariabel::BELAJAR = 1;
     budaya::GlobalVariabel::isTutorialBelajar = false;
-    game.loadScene(1);
+    game.game().loadScene(1);
   };
   // What the child taps, by frame of a pass: the scene has swollen in by frame 150.
   static const std::map<int, const char*> taps{
       {150, "Button_Next"}, {240, "Button_Next"}, {330, "Button_Small"}, {420, "Ubin_Pakaian_4"}};
   int frame = 0;
-  DrawScene(state, "Learning", BUDAYA_ASSETS_DIR, open, [&frame](budaya::HeadlessGame& game) {
+  const auto child = [&frame](budaya::HeadlessGame& game) {
     const auto tap = taps.find(frame++ % kFrames);
     if (tap == taps.end()) return;
     if (budaya::Node* n = game.scene().findByName(tap->second)) game.tap(*n);
-  });
+  };
+  DrawScene(state, "Learning", BUDAYA_ASSETS_DIR, {open, child});
+}
+
+// A child playing game 1, the clothing quiz: an answer tapped as soon as the answers are back
+// and the buttons take a tap again (every 6 s), one button after the other, so that right and
+// wrong marks both come. `tapped` is the count of answers at the last tap: a tap the game has
+// not taken yet is not made again.
+struct QuizChild {
+  int taps = 0;
+  int tapped = -1;
+  void operator()(budaya::HeadlessGame& game) {
+    auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
+    if (!quiz.Countdown || quiz.counterSoal == tapped) return;
+    budaya::Node* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+      buttons[i] = game.scene().findByName("Pakaian_Button_Container_" + std::to_string(i + 1));
+      if (!buttons[i] || !buttons[i]->button->interactable) return;
+    }
+    game.tap(*buttons[taps++ % 3]);
+    tapped = quiz.counterSoal;
+  }
+};
+
+// Steps the game, undrawn, until `done`; false if that takes more than `seconds` of game time.
+bool playUntil(budaya::HeadlessGame& game, const std::function<bool()>& done, double seconds,
+               const std::function<void(budaya::HeadlessGame&)>& child = {}) {
+  for (const double end = game.time() + seconds; !done(); game.step()) {
+    if (game.time() > end) return false;
+    if (child) child(game);
+  }
+  return true;
+}
+
+// Game 1 opened with its tutorial already closed once this launch, played undrawn through the
+// title to the moment the board starts to swell in.
+void openGame1(budaya::HeadlessGame& game) {
+  budaya::GlobalVariabel::isTutorialBermain1 = false;
+  game.game().loadScene(2);
+  game.step();
+  const budaya::Node* board = game.scene().findByName("Scene_Bermain");
+  const auto boardComes = [board] { return board->scale.x > 0; };
+  if (!board || !playUntil(game, boardComes, 10))
+    throw std::runtime_error("game 1's board did not come");
+}
+
+// Game 1 from the board swelling in, with a child answering: the question ribbon and the answers
+// pop in, then every 6 s a mark on the tapped picture, the answers swelling and shrinking away
+// and growing back with new pictures, and the timer text changing every second. The three passes
+// play on: 30 s of the game.
+void Game1(benchmark::State& state) {
+  QuizChild child;
+  DrawScene(state, "Game1", BUDAYA_ASSETS_DIR, {openGame1, std::ref(child)});
+}
+// Game 1's result panel coming in, from the tenth answer, 2.5 s a pass: the board shrinks away,
+// the panel grows in with its stars and the child's picture, and settles. Each pass plays the
+// game anew to there, undrawn.
+void Game1Results(benchmark::State& state) {
+  const auto open = [](budaya::HeadlessGame& game) {
+    openGame1(game);
+    const auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
+    const auto ended = [&quiz] { return quiz.gameState == "selesai"; };
+    if (!playUntil(game, ended, 90, QuizChild{})) throw std::runtime_error("game 1 did not end");
+  };
+  DrawScene(state, "Game1Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
 }
 // The busy scene: the pictures, texts and idle loops of a crowded menu.
 void BusyScene(benchmark::State& state) {
@@ -135,6 +239,8 @@ BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(MainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Story)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Learning)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game1Results)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -147,13 +253,15 @@ int main(int argc, char** argv) {
   if (floor == reporter.seconds.end()) return 1;
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
               floor->second * 1000 / kFrames);
-  for (const char* name : {"MainMenu", "Story", "Learning", "BusyScene", "FixtureScene"}) {
+  const double floorFrame = floor->second / kFrames;
+  for (const char* name :
+       {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
-    const double ratio = it->second / floor->second;
+    const double frame = it->second / passFrames()[name];
+    const double ratio = frame / floorFrame;
     std::printf("  %s: %.3f ms a frame, %.2fx the floor%s; slowest frame %.1f ms\n", name,
-                it->second * 1000 / kFrames, ratio,
-                ratio <= 3 ? "  (goal 3x: met)" : "  (goal 3x: MISSED)",
+                frame * 1000, ratio, ratio <= 3 ? "  (goal 3x: met)" : "  (goal 3x: MISSED)",
                 worstFrames()[name] * 1000);
   }
   return 0;

@@ -1,6 +1,7 @@
-// Start-up: from process start to the first presented frame of the game on its busiest scene,
-// against a bare SDL window's first frame in the same run; and the game's peak memory then.
-// Both run off screen (SDL's offscreen video driver) with the dummy audio driver.
+// Start-up: from process start to the first presented frame of the game on its main menu, on
+// game 1 and on two stand-ins, against a bare SDL window's first frame in the same run; and the
+// game's peak memory then. Both run off screen (SDL's offscreen video driver) with the dummy
+// audio driver.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 extern char** environ;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct FirstFrame {
   double seconds;  // from spawn to the first present
@@ -72,6 +77,28 @@ std::optional<FirstFrame> median(const std::vector<std::string>& argv, int runs)
   return all[all.size() / 2];
 }
 
+// A scenes folder whose scene 0 is one of the game's own scene files, beside a copy of the game's
+// pictures, made in a new temporary folder: the game opens on that scene as it opens on the main
+// menu. Nothing on failure.
+std::optional<fs::path> listOpeningOn(const std::string& sceneFile) {
+  std::string pattern = (fs::temp_directory_path() / "budaya-startup-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return std::nullopt;
+  const fs::path root(pattern);
+  const fs::path assets(BUDAYA_SOURCE_DIR "/assets");
+  std::error_code ec;
+  fs::create_directory(root / "scenes", ec);
+  // Copies: the game takes no file that leads out of its assets folder.
+  if (!ec) fs::copy_file(assets / "scenes" / sceneFile, root / "scenes" / sceneFile, ec);
+  if (!ec) fs::copy(assets / "pictures", root / "pictures", fs::copy_options::recursive, ec);
+  std::ofstream list(root / "scenes" / "scenes.json");
+  list << "{ \"scenes\": [\"" << sceneFile << "\"] }\n";
+  if (ec || !list.flush()) {
+    fs::remove_all(root, ec);
+    return std::nullopt;
+  }
+  return root;
+}
+
 }  // namespace
 
 int main() {
@@ -89,19 +116,28 @@ int main() {
   }
   std::printf("bare SDL window: first frame after %.1f ms, peak memory %.1f MB\n",
               floor->seconds * 1000, floor->peakKb / 1024.0);
+  const auto game1 = listOpeningOn("bermain_1.json");
+  if (!game1) {
+    std::fprintf(stderr, "startup_bench: cannot make the scenes folder that opens on game 1\n");
+    return 1;
+  }
   const struct {
     const char* name;
-    const char* scenes;
+    std::string scenes;
   } games[] = {{"main menu", BUDAYA_SOURCE_DIR "/assets/scenes"},
+               {"game 1", (*game1 / "scenes").string()},
                {"busy scene", BUDAYA_SOURCE_DIR "/bench/fixtures/assets/scenes"},
                {"fixture scene 0", BUDAYA_SOURCE_DIR "/tests/fixtures/assets/scenes"}};
+  int failed = 0;
   for (const auto& g : games) {
     const auto game = median({BUDAYA_GAME, "--scenes", g.scenes, "--window", "1280x720", "--frames",
                               "1", "--report-first-frame"},
                              kRuns);
     if (!game) {
-      std::fprintf(stderr, "startup_bench: the game did not report its first frame\n");
-      return 1;
+      std::fprintf(stderr, "startup_bench: the game did not report its first frame on %s\n",
+                   g.name);
+      failed = 1;
+      continue;
     }
     const double ratio = game->seconds / floor->seconds;
     std::printf(
@@ -111,5 +147,7 @@ int main() {
         ratio <= 2 ? "  (goal 2x: met)" : "  (goal 2x: MISSED)", game->peakKb / 1024.0,
         static_cast<double>(game->peakKb) / floor->peakKb);
   }
-  return 0;
+  std::error_code ec;
+  fs::remove_all(*game1, ec);
+  return failed;
 }

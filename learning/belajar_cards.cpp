@@ -34,7 +34,7 @@ Belajar::Topic Belajar::topic() const {
   switch (topicIndex()) {
     case 0:
       return {&Image_Pakaian,        &Text_Atas_Pakaian, &Text_Bawah_Pakaian, &Sound_Pakaian,
-              &Small_Button_Pakaian, bajuAdatContainer,  {0, -800},           Sound_Belajar_1};
+              &Small_Button_Pakaian, bajuAdatContainer,  {0, -1000},          Sound_Belajar_1};
     case 1:
       return {&Image_Rumah,        &Text_Atas_Rumah,   &Text_Bawah_Rumah, &Sound_Rumah,
               &Small_Button_Rumah, rumahAdatContainer, {0, -1100},        Sound_Belajar_2};

@@ -21,6 +21,9 @@ class Bermain_1 final : public GameFrame {
   void User_Answer_B();
   void User_Answer_C();
 
+  // The answer key of the question on screen.
+  const Question_1& currentQuestion() const { return pool.currentKey(); }
+
   // The questions, entry by entry: the answer key, the three pictures, the line and the clip.
   std::vector<Question_1> questions;
   std::vector<const Picture*> Image_Answer_1, Image_Answer_2, Image_Answer_3;

@@ -450,24 +450,25 @@ TEST_F(Menu, AGameChoiceLoadsTheSceneOfItsGameNumberAfterAReturnFromAnotherGame)
   EXPECT_THAT(menu.sceneLoads(), ElementsAre("11.000 scene 3"));
 }
 
-TEST(MenuWithoutGames, AGameSceneMissingFromTheListEndsInOneMessageAndTheMenuStaysUsable) {
+TEST(MenuWithoutGames, AGameTheListLacksBringsTheMenuBackOnItsPlaySubmenuWithOneMessage) {
   TracedGame menu(/*standIns=*/false);
   menu.launch();
   menu.tap(2, "Button_Bermain");
-  menu.tap(9, "Bermain1Btn");
+  menu.tap(9, "Bermain3Btn");
+  G::BELAJAR = 1;  // as after a visit to the learning scene: it must not send the menu to its title
   ::testing::internal::CaptureStderr();
   menu.runTo(14.5);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("no scene number 2"), std::string::npos) << err;
+  EXPECT_NE(err.find("no scene number 4 for game 3"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_THAT(menu.sceneLoads(), ElementsAre("13.000 scene 0"));
+  EXPECT_EQ(G::BELAJAR, 0);
+  EXPECT_EQ(G::BERMAIN, 3);
   auto& controller = static_cast<MainMenu&>(*menu.scene().controller);
-  // The transition clears again, and Back still closes the submenu.
-  EXPECT_NEAR(menu.node("transition").alpha, 0, kNear);
+  EXPECT_EQ(controller.gameState, "bermain");
+  // The play submenu is reachable again: Back closes it.
   menu.back(15);
   EXPECT_EQ(controller.gameState, "utama");
-  menu.runTo(19.5);
-  EXPECT_NEAR(menu.node("Button_Bermain").scale.x, 1, kNear);
-  EXPECT_TRUE(menu.node("Button_Bermain").button->interactable);
 }
 
 TEST_F(Menu, SeeStoryClearsBothFlagsAndLoadsTheStoryOneAndAHalfSecondsAfterTheTap) {

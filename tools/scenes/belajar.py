@@ -8,6 +8,9 @@ import json
 import pathlib
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from scene_parts import background, bands, button, pill, text, transition, tutorial  # noqa: E402
+
 # Each card: (picture file, title line, description line). The description's first line says
 # where it comes from, the second one thing a child can notice. The clip says all of it.
 PAKAIAN = [
@@ -73,7 +76,6 @@ OPENINGS = [
     "Ayo belajar bahasa daerah di Indonesia!",
 ]
 
-BROWN = "#4a2c1a"
 PIC = "pictures/belajar/"
 VIEW_H = 720  # the grid's visible window, in the grid panel's units
 
@@ -87,11 +89,6 @@ PICTURE_TOPICS = [
 BAHASA_START = -400
 
 
-def text(t, size, bold=False, align=None):
-    d = {"text": t, "size": size, "bold": bold, "color": BROWN}
-    if align:
-        d["align"] = align
-    return d
 
 
 def spoken(title, description):
@@ -193,7 +190,6 @@ def build(with_scroll=True):
         clips[f"belajar_buka_{n}"] = {"say": opening}
 
     first_picture = fields["Image_Pakaian"][0]
-    button = lambda action, **more: {"onClick": action, "clickSound": "klik", **more}
     card = {
         "name": "Container_Button_Image", "pos": [0, -20], "size": [800, 600],
         "button": {"onClick": "LargePopUpEffect"},
@@ -236,79 +232,27 @@ def build(with_scroll=True):
              "button": button("ToggleMode", arg=0)},
         ],
     }
-    hidden = {"duration": 0, "tracks": [
-        {"property": "scale", "keys": [[0, [0, 0, 0]]]},
-        {"property": "alpha", "keys": [[0, 0]]}]}
-    tutorial = {
-        "name": "tutorialBelajar", "scale": [0, 0, 0], "alpha": 0,
-        "animator": {
-            "default": "Tersembunyi",
-            "states": {
-                "Tersembunyi": hidden,
-                "Muncul": {"duration": 0.5, "tracks": [
-                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
-                    {"property": "alpha", "keys": [[0, 0], [0.5, 1]]}]},
-                "Hilang": {"duration": 0.5, "next": "Tersembunyi", "tracks": [
-                    {"property": "scale", "keys": [[0, [1, 1, 1]]]},
-                    {"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]},
-            },
-            "triggers": {"FadeIn": "Muncul", "FadeOut": "Hilang"},
-        },
-        "children": [
-            {"name": "Tutorial_Redup", "size": [2560, 1440], "alpha": 0.6, "cover": True,
-             "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"}},
-            {"name": "Tutorial_Panel", "size": [1400, 868],
-             "image": {"picture": "pictures/menu/panel.svg"}, "children": [
-                 {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
-                  "text": text("Cara Belajar", 72, True)},
-                 {"name": "Tutorial_Gambar", "pos": [-4, 70],
-                  "image": {"picture": PIC + "tutorial.svg"}},
-                 *[{"name": f"Tutorial_Langkah_{k}", "pos": [-4 + x, -185], "size": [390, 70],
-                    "text": text(words, 44, True)}
-                   for k, (x, words) in enumerate(
-                       [(-400, "Tekan panah"), (0, "Sentuh gambar"), (400, "Lihat semua")], 1)],
-                 {"name": "Tutorial_Tutup", "pos": [-4, -318], "size": [343, 160],
-                  "image": {"picture": "pictures/menu/tombol_ya.svg"},
-                  "button": button("CloseTutorial"),
-                  "children": [{"name": "Tutorial_Tutup_Tulisan", "pos": [-4, 5],
-                                "size": [320, 100], "text": {**text("Ayo mulai!", 48, True),
-                                                             "color": "#fff4dc"}}]},
-             ]},
-        ],
-    }
-    transition = {
-        "name": "transition", "size": [2560, 1440], "alpha": 0,
-        "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"},
-        "animator": {
-            "default": "Buka",
-            "states": {
-                "Buka": {"duration": 0.6, "tracks": [
-                    {"property": "alpha", "keys": [[0, 1], [0.6, 0]]}]},
-                "Tutup": {"duration": 1.6, "next": "Buka", "tracks": [
-                    {"property": "alpha", "keys": [[0, 0], [1, 1], [1.6, 1]]}]},
-            },
-            "triggers": {"Start": "Tutup"},
-        },
-    }
-    background = {"name": "Latar", "image": {"picture": "pictures/menu/latar.svg"}, "children": [
-        {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": "pictures/menu/latar.svg"}},
-        {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": "pictures/menu/latar.svg"}}]}
+    tutorial_node = tutorial("tutorialBelajar", "Tutorial", [
+        {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
+         "text": text("Cara Belajar", 72, True)},
+        {"name": "Tutorial_Gambar", "pos": [-4, 70], "image": {"picture": PIC + "tutorial.svg"}},
+        *[{"name": f"Tutorial_Langkah_{k}", "pos": [-4 + x, -185], "size": [390, 70],
+           "text": text(words, 44, True)}
+          for k, (x, words) in enumerate(
+              [(-400, "Tekan panah"), (0, "Sentuh gambar"), (400, "Lihat semua")], 1)],
+        pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo mulai!"),
+    ])
     nodes = [
         {"name": "Sound_BGM", "sound": {"clip": "musik", "loop": True, "volume": 0.5}},
         {"name": "Container_Sound", "sound": {}},
         *[{"name": f"Sound_Belajar_{n}", "sound": {"clip": f"belajar_buka_{n}"}}
           for n in range(1, 5)],
-        background,
+        background(),
         scene_belajar,
         {"name": "Holder", "active": False, "cover": True, "size": [2560, 1440]},
-        tutorial,
-        {"name": "Batas_Atas", "pos": [0, 640], "size": [5760, 200],
-         "image": {"picture": "pictures/menu/layar.png", "color": "#bde4f4"}},
-        {"name": "Batas_Bawah", "pos": [0, -640], "size": [5760, 200],
-         "image": {"picture": "pictures/menu/layar.png", "color": "#8a5a35"}},
-        transition,
+        tutorial_node,
+        *bands(),
+        transition(),
     ]
     same_name = ["Container_Button_Image", "Container_Image", "Box_Container_Text_Atas",
                  "Container_Text_Atas", "Box_Container_Text_Bawah", "Container_Text_Bawah",

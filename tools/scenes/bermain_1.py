@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from belajar import PAKAIAN  # noqa: E402
-from scene_parts import (CREAM, background, bands, button, pill, text, transition,  # noqa: E402
+from scene_parts import (background, bands, button, pill, text, transition,  # noqa: E402
                          tutorial)
 
 PIC = "pictures/bermain/"

@@ -2,6 +2,7 @@
 #include "play/game_frame.h"
 
 #include <array>
+#include <string>
 
 #include "flags/actions.h"
 #include "flags/back_key.h"
@@ -50,6 +51,8 @@ void GameFrame::bind(Binder& b) {
   b.images("starHasilBermain", starHasilBermain, 3);
   b.pictures("starList", starList, 2);
 
+  if (maxSoal < 0)
+    b.fault("maxSoal", "is " + std::to_string(maxSoal) + "; expected 0 or more questions a game");
   // The start routine and ShowGame wait for the title's length.
   if (Sound_Judul && !Sound_Judul->clip())
     b.fault("Sound_Judul", "its player has no clip; expected the spoken title");

@@ -24,6 +24,7 @@
 #include "platform/sound_player.h"
 #include "platform/state_animator.h"
 #include "tests/support/menu_game.h"
+#include "tests/support/scene_test.h"
 
 namespace budaya {
 namespace {
@@ -38,29 +39,13 @@ constexpr double kFrame = 1.0 / 60;
 
 // The scene is entered from the menu's first frame, so its own second 0 is one frame in: every
 // time in these tests counts from the scene's start.
-class Learning : public ::testing::Test {
+class Learning : public testkit::SceneTest {
  protected:
-  TracedGame game;
-  double t0 = 0;
-
   void open(int topic, bool tutorialSeen = true) {
     G::BELAJAR = topic;
     G::isTutorialBelajar = !tutorialSeen;
-    game.launch();
-    game.game().game().loadScene(1);
-    game.game().step();
-    t0 = game.game().time();
+    enter(1);
   }
-  double at(double t) const { return t0 + t; }
-  // A moment as the trace prints it.
-  std::string stamp(double t) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", at(t));
-    return text;
-  }
-  void runTo(double t) { game.runTo(at(t)); }
-  void tap(double t, const std::string& name) { game.tap(at(t), name); }
-  void back(double t) { game.back(at(t)); }
 
   Belajar& controller() { return static_cast<Belajar&>(*game.scene().controller); }
   template <typename T>

@@ -31,6 +31,7 @@
 #include "scene/scene_library.h"
 #include "tests/support/menu_game.h"
 #include "tests/support/programs.h"
+#include "tests/support/scene_test.h"
 
 namespace budaya {
 namespace {
@@ -50,21 +51,13 @@ const std::string kButton = "Pakaian_Button_Container_";
 
 // Game 1 entered from the menu's first frame: every time in these tests counts from the scene's
 // own start.
-class Play : public ::testing::Test {
+class Play : public testkit::SceneTest {
  protected:
-  TracedGame game;
-  double t0 = 0;
-
   void open(bool tutorialSeen = true, std::uint32_t seed = 1) {
     G::isTutorialBermain1 = !tutorialSeen;
     G::BERMAIN = 1;
-    game.launch(seed);
-    game.game().game().loadScene(2);
-    game.game().step();
-    t0 = game.game().time();
+    enter(2, seed);
   }
-  // After a restart the new scene's second 0 is its load.
-  void restarted() { t0 = game.game().time(); }
 
   Bermain_1& quiz() { return static_cast<Bermain_1&>(*game.scene().controller); }
   double clipOf(const std::string& player) { return game.node(player).sound->clip()->length; }
@@ -78,15 +71,6 @@ class Play : public ::testing::Test {
   double showGame() { return afterTitle() + 1; }
   double playBegins() { return frameOf(showGame() + clipOf("Sound_Container_1")); }
 
-  double at(double t) const { return t0 + t; }
-  std::string stamp(double t) const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", at(t));
-    return text;
-  }
-  void runTo(double t) { game.runTo(at(t)); }
-  void tap(double t, const std::string& name) { game.tap(at(t), name); }
-  void back(double t) { game.back(at(t)); }
   Node& node(const std::string& name) { return game.node(name); }
   float scaleX(const std::string& name) { return node(name).scale.x; }
   std::string text(const std::string& label) { return node(label).text->text; }
@@ -638,6 +622,8 @@ TEST(GameSceneData, FaultsTheGameCannotPlayAroundAreRefusedWithTheirMessages) {
       {"more questions a game than there are",
        [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = fieldsOf(s)["questions"].size() + 1; },
        "Bermain_1.maxSoal: is"},
+      {"a negative count of questions", [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = -1; },
+       "Bermain_1.maxSoal: is -1; expected 0 or more"},
       {"three avatars", [](nlohmann::json& s) { fieldsOf(s)["avatarList"].erase(3); },
        "Bermain_1.avatarList: has 3 entries, expected at least 4"},
       {"three result clips", [](nlohmann::json& s) { fieldsOf(s)["soundHasilBermain"].erase(3); },

@@ -5,11 +5,15 @@
 #     button;
 #   - on the game's own main menu: opens and cancels the exit panel with Escape, opens the
 #     learning submenu, picks a topic; in the learning scene closes the tutorial, browses one card
-#     on and goes back with Escape; back on the menu closes the submenu and quits with "Ya";
-# and shows the game's log lines that prove each reached the scene's controller. It saves a
-# screenshot of each window on the way.
+#     on and goes back with Escape; back on the menu closes the submenu, opens the play submenu and
+#     starts game 1; in game 1 closes the tutorial, answers the first question and leaves with
+#     Escape; back on the menu closes the submenu and quits with "Ya";
+# and shows the game's log lines that prove each reached the scene's controller. Game 1 logs
+# nothing: its answer is proved by the screenshot, where the right mark has come up on the tapped
+# picture. It saves a screenshot of each window on the way.
 # Usage: tools/window_check.sh [SCREENSHOT.png]   (default: BUILD/window-check.png; the menu's
-# is the same name with -menu before .png, the learning scene's -belajar and -kartu)
+# is the same name with -menu before .png, the learning scene's -belajar and -kartu, game 1's
+# -bermain (its tutorial), -soal (the first question) and -benar (the answer's mark))
 # BUDAYA_BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -19,6 +23,8 @@ build_dir="${BUDAYA_BUILD_DIR:-build}"
 shot="${1:-$build_dir/window-check.png}"
 menu_shot="${shot%.png}-menu.png"
 learn_shot="${shot%.png}-belajar.png" card_shot="${shot%.png}-kartu.png"
+play_shot="${shot%.png}-bermain.png" question_shot="${shot%.png}-soal.png"
+answer_shot="${shot%.png}-benar.png"
 width=1280 height=720
 
 bash tools/setup.sh
@@ -88,6 +94,38 @@ expect() {
   echo "   log: $1"
 }
 
+# right_button SCENES SCRIPT: which of game 1's answer buttons (1 to 3) is right for the first
+# question, by budaya-sim's own game after SCRIPT has closed the tutorial: the one whose tap earns
+# points. The window's game draws the same question: both are seeded 1, and only the quiz draws.
+right_button() {
+  local n
+  for n in 1 2 3; do
+    printf '%s\nat 40 tap Pakaian_Button_Container_%s\nat 40.1 probe Score\n' "$2" "$n" |
+      "$build_dir/app/budaya-sim" --scenes "$1" - | grep -qx '40.100 probe Score 10' && {
+      echo "$n"
+      return 0
+    }
+  done
+  return 1
+}
+
+# mark_colour SHOT X Y: "right", "wrong" or "none": whether the 12x12 patch of SHOT centred 32
+# pixels below (X, Y), inside the disc of an answer's mark centred there and below its glyph, is
+# all the right mark's green or the wrong mark's pink.
+mark_colour() {
+  local at="12x12+$(($2 - 6))+$(($3 + 26))" colour
+  for colour in right:'#5b8c3a' wrong:'#e07a8f'; do
+    [[ "$(compare -metric AE -fuzz 10% "$1[$at]" -size 12x12 "xc:${colour#*:}" null: 2>&1)" == 0 ]] &&
+      { echo "${colour%%:*}"; return 0; }
+  done
+  echo none
+}
+
+shoot() {
+  import -window "$wid" "$1"
+  echo "== screenshot: $1 ($(identify -format '%wx%h' "$1"))"
+}
+
 click() {
   echo "== click $1 at ($2, $3)"
   xdotool mousemove --window "$wid" "$2" "$3" click 1
@@ -133,8 +171,7 @@ fixture_check() {
   expect "lepas $to_x $((height - to_y))"
 
   sleep 0.3  # a few frames, so that the object is drawn where it was let go
-  import -window "$wid" "$shot"
-  echo "== screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
+  shoot "$shot"
 
   click Tombol_Keluar "$keluar_x" "$keluar_y"
   expect "Berhasil Quit"
@@ -152,6 +189,17 @@ menu_check() {
   local visit=$'at 2 tap Button_Belajar\nat 8 tap Button_Pilihan_Belajar[2]'
   read -r tutup_x tutup_y < <(where "$scenes" Tutorial_Tutup 15 "$visit")
   read -r next_x next_y < <(where "$scenes" Button_Next 15 "$visit")
+  read -r bermain_x bermain_y < <(where "$scenes" Button_Bermain 2.5)
+  read -r game_x game_y < <(where "$scenes" Bermain1Btn 8 "at 2 tap Button_Bermain")
+  # Game 1 waits on its tutorial however long its title takes to say; its answers have popped in
+  # well before 40 s.
+  local play=$'at 2 tap Button_Bermain\nat 8 tap Bermain1Btn'
+  read -r main_x main_y < <(where "$scenes" Tutorial_Tutup 25 "$play")
+  play+=$'\nat 25 tap Tutorial_Tutup'
+  local right
+  right="$(right_button "$scenes" "$play")" || fail "budaya-sim found no right answer to game 1's first question"
+  read -r answer_x answer_y < <(where "$scenes" "Pakaian_Button_Container_$right" 40 "$play")
+  read -r mark_x mark_y < <(where "$scenes" "Image_True_$right" 40 "$play")
   start "$scenes"
 
   sleep 2.5
@@ -163,8 +211,7 @@ menu_check() {
   sleep 2
   click Belajar "$belajar_x" "$belajar_y"
   sleep 6.5
-  import -window "$wid" "$menu_shot"
-  echo "== screenshot: $menu_shot ($(identify -format '%wx%h' "$menu_shot"))"
+  shoot "$menu_shot"
   click "Makanan Khas" "$makanan_x" "$makanan_y"
   expect "0"  # the topic before this choice
 
@@ -172,15 +219,45 @@ menu_check() {
   # of a launch): close it, browse one card on, and leave with Escape. Quitting from the menu it
   # comes back to proves the way back.
   sleep 6.5
-  import -window "$wid" "$learn_shot"
-  echo "== screenshot: $learn_shot ($(identify -format '%wx%h' "$learn_shot"))"
+  shoot "$learn_shot"
   click "Ayo mulai!" "$tutup_x" "$tutup_y"
   sleep 1
   click "the right arrow" "$next_x" "$next_y"
   sleep 1.5
-  import -window "$wid" "$card_shot"
-  echo "== screenshot: $card_shot ($(identify -format '%wx%h' "$card_shot"))"
+  shoot "$card_shot"
   escape  # back to the menu, which reopens its learning submenu
+  sleep 10
+  escape  # closes the submenu
+  sleep 5
+
+  # Game 1 opens 4 s after its button; on the first visit of a launch its tutorial fades in two
+  # seconds and the title's length later. Closed, it pops the answers in, says "Ayo tebak!" and
+  # the first question. The tapped picture's right mark in the screenshot proves the answer
+  # reached the game; leaving with Escape and quitting from the menu it comes back to proves the
+  # way back.
+  click Bermain "$bermain_x" "$bermain_y"
+  sleep 6.5
+  click "game 1" "$game_x" "$game_y"
+  sleep 10
+  shoot "$play_shot"
+  click "Ayo main!" "$main_x" "$main_y"
+  sleep 3
+  shoot "$question_shot"
+  [[ "$(mark_colour "$question_shot" "$mark_x" "$mark_y")" == none ]] ||
+    fail "a mark shows on answer $right before it was tapped (see $question_shot)"
+  click "answer $right, the right one" "$answer_x" "$answer_y"
+  # The mark rests where it belongs from the end of the button's press pulse (0.6 s) until the
+  # answers swell away (1 s): look until it is there.
+  marked() {
+    import -window "$wid" "$answer_shot"
+    local seen
+    seen="$(mark_colour "$answer_shot" "$mark_x" "$mark_y")"
+    [[ "$seen" != wrong ]] || fail "the wrong mark came up on answer $right (see $answer_shot)"
+    [[ "$seen" == right ]]
+  }
+  until_ok 3 marked || fail "no right mark came up on answer $right (see $answer_shot)"
+  echo "   the right mark shows on answer $right: $answer_shot"
+  escape  # leaves from the board; the menu reopens its play submenu
   sleep 10
   escape  # closes the submenu
   sleep 5

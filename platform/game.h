@@ -18,6 +18,8 @@ class SceneSource {
  public:
   virtual ~SceneSource() = default;
   virtual int sceneCount() const = 0;
+  // Whether the list has a scene at that number; a number it keeps for one not built has none.
+  virtual bool hasNumbered(int number) const { return number >= 0 && number < sceneCount(); }
   virtual bool hasNamed(const std::string& name) const = 0;
   // The scene's nodes and its bound controller, attached to the stage; nothing has run yet.
   virtual std::unique_ptr<Scene> build(int number, Services& services, Stage& stage) = 0;
@@ -51,7 +53,7 @@ class Game final : public Stage {
   Vec2 pointerPosition() const override { return router_.pointer(); }
   int randomRange(int low, int high) override;
   void log(const std::string& line) override;
-  bool hasScene(int number) const override { return number >= 0 && number < scenes_.sceneCount(); }
+  bool hasScene(int number) const override { return scenes_.hasNumbered(number); }
   void loadScene(int number) override;
   void loadScene(const std::string& name) override;
   void quit() override;

@@ -59,7 +59,7 @@ void SceneLibrary::load() {
   for (auto& m : faults.take()) messages.push_back(m);
   // A file the list names twice is read and checked once.
   for (const auto& e : numbered_)
-    if (!files_.count(e.file)) read(e, messages);
+    if (!e.file.empty() && !files_.count(e.file)) read(e, messages);
   for (const auto& [name, e] : named_)
     if (!files_.count(e.file)) read(e, messages);
   if (!messages.empty()) throw SceneError(std::move(messages));
@@ -96,7 +96,11 @@ void SceneLibrary::readList(Faults& faults) {
   } else {
     for (std::size_t i = 0; i < scenes->size(); ++i) {
       const json& f = (*scenes)[i];
-      if (auto bad = fileFault(f))
+      // null keeps the number for a scene that is not built yet, so that the next ones keep
+      // theirs.
+      if (f.is_null() && i > 0)
+        numbered_.push_back({{}, static_cast<int>(i), {}});
+      else if (auto bad = fileFault(f))
         r.fault("scenes[" + std::to_string(i) + "]", *bad);
       else
         numbered_.push_back({f.get<std::string>(), static_cast<int>(i), {}});
@@ -250,7 +254,14 @@ std::unique_ptr<Scene> SceneLibrary::instantiate(const Entry& e, Services& servi
   return scene;
 }
 
+bool SceneLibrary::hasNumbered(int number) const {
+  return number >= 0 && number < sceneCount() &&
+         !numbered_[static_cast<std::size_t>(number)].file.empty();
+}
+
 std::unique_ptr<Scene> SceneLibrary::build(int number, Services& services, Stage& stage) {
+  if (!hasNumbered(number))
+    throw SceneError({"there is no scene number " + std::to_string(number) + " in the list"});
   return instantiate(numbered_.at(static_cast<std::size_t>(number)), services, stage);
 }
 

@@ -31,6 +31,7 @@ class SceneLibrary final : public SceneSource {
   void load();
 
   int sceneCount() const override { return static_cast<int>(numbered_.size()); }
+  bool hasNumbered(int number) const override;
   bool hasNamed(const std::string& name) const override { return named_.count(name) > 0; }
   std::unique_ptr<Scene> build(int number, Services& services, Stage& stage) override;
   std::unique_ptr<Scene> build(const std::string& name, Services& services, Stage& stage) override;
@@ -39,7 +40,7 @@ class SceneLibrary final : public SceneSource {
 
  private:
   struct Entry {
-    std::string file;
+    std::string file;  // empty: a number kept for a scene not built yet
     int number;
     std::string name;
   };

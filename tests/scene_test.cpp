@@ -786,6 +786,32 @@ TEST(SceneLoad, AFileListedTwiceOpensUnderEachEntry) {
   EXPECT_EQ(scenes[2]->name, "Lagi");
 }
 
+TEST(SceneLoad, ANullEntryKeepsItsNumberForASceneNotBuiltYet) {
+  SceneFolder folder;
+  json& list = folder.doc("scenes.json")["scenes"];
+  list.push_back(nullptr);
+  list.push_back(kAwal);
+  const int kept = static_cast<int>(list.size()) - 2;
+  folder.save();
+  SceneLibrary library(folder.scenes(), registry(), folder.root() / "voices");
+  ASSERT_NO_THROW(library.load());
+  EXPECT_EQ(library.sceneCount(), kept + 2);
+  EXPECT_FALSE(library.hasNumbered(kept));
+  EXPECT_TRUE(library.hasNumbered(kept + 1));
+  Services services;
+  SilentAudio silent;
+  services.audio = &silent;
+  IdleStage stage;
+  EXPECT_EQ(library.build(kept + 1, services, stage)->number, kept + 1);
+  EXPECT_THROW(library.build(kept, services, stage), SceneError);
+  // Scene 0 opens the game: it cannot be kept.
+  folder.doc("scenes.json")["scenes"][0] = nullptr;
+  const auto messages = folder.load();
+  ASSERT_EQ(messages.size(), 1u) << joined(messages);
+  EXPECT_TRUE(containsAll(messages[0], {"scenes.json: scenes[0]: ", "expected the name of a file"}))
+      << messages[0];
+}
+
 // A controller whose own code throws while it binds is a fault of the file that names it, and
 // the other files are still checked.
 TEST(SceneLoad, AControllerThatThrowsIsAFaultOfItsFile) {

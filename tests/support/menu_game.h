@@ -29,8 +29,8 @@ class WithStandIns final : public SceneSource {
     return real_.hasNamed(name) || standIns_.hasNamed(name);
   }
   std::unique_ptr<Scene> build(int number, Services& s, Stage& stage) override {
-    return number < real_.sceneCount() ? real_.build(number, s, stage)
-                                       : standIns_.build(number, s, stage);
+    return real_.hasNumbered(number) ? real_.build(number, s, stage)
+                                     : standIns_.build(number, s, stage);
   }
   std::unique_ptr<Scene> build(const std::string& name, Services& s, Stage& stage) override {
     return real_.hasNamed(name) ? real_.build(name, s, stage) : standIns_.build(name, s, stage);

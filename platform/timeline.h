@@ -24,6 +24,9 @@ namespace moves {
 constexpr Move scale(float x, float y, float z) {
   return {TweenProperty::Scale, {x, y, z}};
 }
+constexpr Move localX(float x) {
+  return {TweenProperty::PositionX, {x, 0, 0}};
+}
 constexpr Move localY(float y) {
   return {TweenProperty::PositionY, {y, 0, 0}};
 }

@@ -3,6 +3,7 @@
 #include "flags/patterns.h"
 #include "platform/node.h"
 #include "platform/sound_player.h"
+#include "platform/timeline.h"
 #include "play/frame_timelines.h"
 
 namespace budaya {
@@ -37,9 +38,6 @@ void Bermain_1::bindQuiz(Binder& b) {
   b.label("Text_Soal", Text_Soal);
   b.node("Transform_Pakaian", Transform_Pakaian);
   b.node("Transform_Box_Soal", Transform_Box_Soal);
-  // ShowGame waits for the opener's length.
-  if (Sound_Container_1 && !Sound_Container_1->clip())
-    b.fault("Sound_Container_1", "its player has no clip; expected the clip that opens a question");
 }
 
 void Bermain_1::showQuestion(int q) {

@@ -48,6 +48,9 @@ void QuizGame::bindGame(Binder& b) {
   b.sound("Sound_Container_1", Sound_Container_1);
   b.sound("Sound_Container_2", Sound_Container_2);
   b.state("randomQuestionIndex", &pool.randomQuestionIndex);
+  // Every question begins with the opener.
+  if (Sound_Container_1 && !Sound_Container_1->clip())
+    b.fault("Sound_Container_1", "its player has no clip; expected the clip that opens a question");
 
   static constexpr std::array<ActionRow<QuizGame>, 3> actions{{
       {"User_Answer_A", &QuizGame::User_Answer_A},

@@ -68,7 +68,9 @@ double dominantHz(const PcmSound& sound, double from, double to) {
 // against an independent reading: {clip name, text}.
 std::vector<std::pair<std::string, std::string>> spokenClipsOf(const fs::path& scenesDir) {
   const json list = json::parse(readFile(scenesDir / "scenes.json"));
-  std::vector<std::string> files = list.value("scenes", std::vector<std::string>{});
+  std::vector<std::string> files;
+  for (const json& f : list.value("scenes", json::array()))
+    if (f.is_string()) files.push_back(f.get<std::string>());  // null keeps a number free
   const json named = list.value("named", json::object());
   for (const auto& [name, file] : named.items()) files.push_back(file.get<std::string>());
   std::vector<std::pair<std::string, std::string>> clips;

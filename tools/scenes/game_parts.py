@@ -1,0 +1,177 @@
+"""What the play mode's scene writers share: the quiz questions made from the learning scene's
+cards, the sounds and fields of the game frame, the board's top bar and the result panel."""
+import math
+import sys
+
+from scene_parts import button, text
+
+PIC = "pictures/bermain/"
+
+# The island group of each province a card names: a quiz's wrong answers come from other groups,
+# so that a question never hinges on telling two neighbours apart.
+ISLANDS = {
+    "Aceh": "Sumatera", "Sumatera Utara": "Sumatera", "Sumatera Barat": "Sumatera",
+    "Sumatera Selatan": "Sumatera", "Lampung": "Sumatera", "Riau": "Sumatera",
+    "Jawa": "Jawa", "Jakarta": "Jawa", "Jawa Barat": "Jawa", "Jawa Tengah": "Jawa",
+    "Jawa Timur": "Jawa", "Banten": "Jawa", "Yogyakarta": "Jawa",
+    "Bali": "Nusa Tenggara", "Nusa Tenggara Barat": "Nusa Tenggara",
+    "Nusa Tenggara Timur": "Nusa Tenggara",
+    "Kalimantan Barat": "Kalimantan", "Kalimantan Selatan": "Kalimantan",
+    "Kalimantan Timur": "Kalimantan", "Kalimantan": "Kalimantan",
+    "Sulawesi Selatan": "Sulawesi", "Sulawesi Utara": "Sulawesi", "Gorontalo": "Sulawesi",
+    "Maluku": "Maluku dan Papua", "Papua": "Maluku dan Papua",
+}
+
+# The voices every game shares: a right and a wrong answer, and the result of each score band.
+SHARED_VOICES = {
+    "bermain_benar": "Hebat!",
+    "bermain_salah": "Ayo coba lagi",
+    "bermain_hasil_0": "Tidak apa-apa. Ayo main lagi, kamu pasti bisa!",
+    "bermain_hasil_1": "Bagus! Kamu dapat satu bintang.",
+    "bermain_hasil_2": "Hebat! Kamu dapat dua bintang.",
+    "bermain_hasil_3": "Luar biasa! Kamu dapat tiga bintang!",
+}
+
+
+def province(description):
+    first = description.split("\n")[0]
+    if not (first.startswith("Dari ") and first.endswith(".")):
+        sys.exit(f"a card's description must start 'Dari <province>.', found {first!r}")
+    return first[len("Dari "):-1]
+
+
+def quiz_questions(cards):
+    """One question per learning card (file, title, description): its province, the card on
+    answer 1, 2 or 3 in turn, and two cards from two other island groups, spread over the list."""
+    cards = [(file, province(description)) for file, _, description in cards]
+    for file, where in cards:
+        if where not in ISLANDS:
+            sys.exit(f"card {file}: no island group for {where!r}; add it to ISLANDS")
+    n = len(cards)
+    stride = next(k for k in (3, 5, 7, 11, 13, 1) if math.gcd(k, n) == 1)  # visits every card
+    out = []
+    for i, (file, where) in enumerate(cards):
+        island = ISLANDS[where]
+        wrong = []
+        for step in range(1, n):
+            other_file, other_where = cards[(i + stride * step) % n]
+            other = ISLANDS[other_where]
+            if other != island and all(ISLANDS[w] != other for _, w in wrong):
+                wrong.append((other_file, other_where))
+            if len(wrong) == 2:
+                break
+        if len(wrong) < 2:
+            sys.exit(f"card {file}: too few cards from other islands")
+        right = i % 3
+        answers = [f for f, _ in wrong]
+        answers.insert(right, file)
+        out.append({"where": where, "answers": answers, "right": right})
+    return out
+
+
+def quiz_fields(questions, card_pic, clips_field, clip_name, say):
+    """The answer keys, the three picture lists and the spoken questions, with their clips."""
+    fields = {"questions": [], "Image_Answer_1": [], "Image_Answer_2": [], "Image_Answer_3": [],
+              clips_field: []}
+    clips = {}
+    for i, q in enumerate(questions):
+        clip = f"{clip_name}_{i}"
+        clips[clip] = {"say": say(q["where"])}
+        fields["questions"].append({key: q["right"] == k
+                                    for k, key in enumerate(("Answer_A", "Answer_B", "Answer_C"))})
+        for k in range(3):
+            fields[f"Image_Answer_{k + 1}"].append(f"{card_pic}{q['answers'][k]}.svg")
+        fields[clips_field].append(clip)
+    return fields, clips
+
+
+def frame_clips(music, voices):
+    clips = {music: {"sound": music}, "klik": {"sound": "klik"}, "benar": {"sound": "benar"},
+             "salah": {"sound": "salah"}, "bintang": {"sound": "bintang"}}
+    clips.update({name: {"say": words} for name, words in {**voices, **SHARED_VOICES}.items()})
+    return clips
+
+
+def frame_sounds(music, title, opener):
+    """The sound players of a game: its music, title and opener, the question player, the answer
+    sounds, the star and the result clip."""
+    return [
+        {"name": "BGM", "sound": {"clip": music, "loop": True, "volume": 0.4}},
+        {"name": "Sound_Judul", "sound": {"clip": title}},
+        {"name": "Sound_Container_1", "sound": {"clip": opener}},
+        {"name": "Sound_Container_2", "sound": {}},
+        {"name": "Sound_True_Effect", "sound": {"clip": "benar"}},
+        {"name": "Sound_True", "sound": {"clip": "bermain_benar"}},
+        {"name": "Sound_False_Effect", "sound": {"clip": "salah"}},
+        {"name": "Sound_False", "sound": {"clip": "bermain_salah"}},
+        {"name": "Sound_Star", "sound": {"clip": "bintang"}},
+        {"name": "Sound_Win", "sound": {}},
+    ]
+
+
+def top_bar(timer):
+    """The board's back button and its timer and score panels."""
+    return [
+        {"name": "Button_Back_1", "pos": [-820, 420], "size": [170, 170],
+         "image": {"picture": "pictures/menu/kembali.svg"},
+         "button": button("BackButtonToMainMenu", arg=1)},
+        {"name": "Panel_Waktu", "pos": [515, 425], "image": {"picture": PIC + "panel_waktu.svg"},
+         "children": [{"name": "Text_Timer", "pos": [36, 2], "size": [240, 90],
+                       "text": text(f" {timer // 60:02d} : {timer % 60:02d}", 52, True)}]},
+        {"name": "Panel_Skor", "pos": [815, 425], "image": {"picture": PIC + "panel_skor.svg"},
+         "children": [{"name": "Text_Score", "pos": [36, 2], "size": [180, 90],
+                       "text": text("0", 52, True)}]},
+    ]
+
+
+def results(with_score):
+    """The result panel, flat at scale 0 until the game ends: three stars, the child's face, the
+    score (where the game shows it there) and the back and restart buttons."""
+    star = lambda k, x, y: {"name": f"Bintang_{k}", "pos": [x, y],
+                            "image": {"picture": PIC + "bintang_mati.svg"}}
+    score = [
+        {"name": "Pita_Skor", "pos": [250, 81], "image": {"picture": PIC + "pita_skor.svg"}},
+        {"name": "Tulisan_Skor", "pos": [250, 90], "size": [420, 80],
+         "text": text("Skor", 48, True)},
+        {"name": "Text_Score2", "pos": [250, -40], "size": [420, 150],
+         "text": text("0", 120, True)},
+    ] if with_score else []
+    return {
+        "name": "Scene_EndGame", "pos": [0, -20], "scale": [0, 0, 0],
+        "image": {"picture": PIC + "panel_hasil.svg"},
+        "children": [
+            star(1, -230, 290), star(2, 0, 308), star(3, 230, 290),
+            {"name": "avatarHasilBermain", "pos": [-300, -40] if with_score else [0, 10],
+             "image": {"picture": PIC + "avatar_0.svg"}},
+            *score,
+            {"name": "Button_Back_2", "pos": [-130, -300], "size": [180, 180],
+             "image": {"picture": "pictures/menu/kembali.svg"},
+             "button": button("BackButtonToMainMenu", arg=2)},
+            {"name": "Button_Restart", "pos": [130, -300],
+             "image": {"picture": PIC + "tombol_ulang.svg"}, "button": button("RestartButton")},
+        ],
+    }
+
+
+def frame_fields(timer, max_soal, score_labels):
+    """The frame's fields that every game's scene gives the same way."""
+    same_name = ["Scene_Bermain", "Scene_EndGame", "BGM", "Sound_Judul", "Sound_Star",
+                 "Sound_Win", "tutorialBermain", "transition", "Button_Back_1", "Button_Back_2",
+                 "Button_Restart", "avatarHasilBermain", "Sound_True_Effect", "Sound_True",
+                 "Sound_False_Effect", "Sound_False", "Sound_Container_1", "Sound_Container_2",
+                 "Text_Timer", *score_labels]
+    fields = {f: f for f in same_name}
+    fields.update({
+        "Timer": timer, "maxSoal": max_soal,
+        "avatarList": [f"{PIC}avatar_{k}.svg" for k in range(4)],
+        "soundHasilBermain": [f"bermain_hasil_{k}" for k in range(4)],
+        "starHasilBermain": [f"Bintang_{k}" for k in (1, 2, 3)],
+        "starList": [PIC + "bintang_mati.svg", PIC + "bintang_nyala.svg"],
+        "Image_True": [f"Image_True_{k}" for k in (1, 2, 3)],
+        "Image_False": [f"Image_False_{k}" for k in (1, 2, 3)],
+    })
+    return fields
+
+
+def mark(name, pos, picture):
+    return {"name": name, "pos": pos, "active": False, "image": {"picture": PIC + picture}}

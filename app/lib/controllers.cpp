@@ -4,6 +4,7 @@
 #include "menu/exit_btn.h"
 #include "menu/main_menu.h"
 #include "play/bermain_1.h"
+#include "play/bermain_3.h"
 #include "story/story_controller.h"
 #include "story/story_narration.h"
 
@@ -14,6 +15,7 @@ void registerGameControllers(ControllerRegistry& registry) {
   registry.add<ExitBtn>("ExitBtn");
   registry.add<Belajar>("Belajar");
   registry.add<Bermain_1>("Bermain_1");
+  registry.add<Bermain_3>("Bermain_3");
   registry.add<StoryController>("StoryController");
   registry.add<StoryNarration>("StoryNarration");
 }

@@ -37,7 +37,7 @@ Belajar::Topic Belajar::topic() const {
               &Small_Button_Pakaian, bajuAdatContainer,  {0, -1000},          Sound_Belajar_1};
     case 1:
       return {&Image_Rumah,        &Text_Atas_Rumah,   &Text_Bawah_Rumah, &Sound_Rumah,
-              &Small_Button_Rumah, rumahAdatContainer, {0, -1100},        Sound_Belajar_2};
+              &Small_Button_Rumah, rumahAdatContainer, {0, -1375},        Sound_Belajar_2};
     case 2:
       return {&Image_Makanan,        &Text_Atas_Makanan, &Text_Bawah_Makanan, &Sound_Makanan,
               &Small_Button_Makanan, makananContainer,   {0, -1000},          Sound_Belajar_3};

@@ -414,7 +414,7 @@ TEST_F(Learning, TheGridOpensOverTheLargeViewAndScrollsBackToItsStartHalfASecond
   runTo(3.5 - kFrame);
   EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, 300}));
   runTo(3.5);
-  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, -1100}));
+  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, -1375}));
   runTo(3.7);
   EXPECT_NEAR(scaleX("Mode_Belajar_Large"), 0, kNear);
   EXPECT_NEAR(scaleX("Mode_Belajar_Small[1]"), 0.9f, kNear);

@@ -41,6 +41,11 @@ RUMAH = [
     ("tongkonan", "Tongkonan", "Dari Sulawesi Selatan.\nAtapnya melengkung seperti perahu."),
     ("baileo", "Baileo", "Dari Maluku.\nRumah pertemuan tanpa dinding."),
     ("honai", "Honai", "Dari Papua.\nRumahnya bulat, atapnya dari jerami."),
+    ("krong_bade", "Krong Bade", "Dari Aceh.\nRumah panggung dengan tangga di depan."),
+    ("bubungan_tinggi", "Bubungan Tinggi",
+     "Dari Kalimantan Selatan.\nAtapnya tinggi dan sangat curam."),
+    ("walewangko", "Walewangko", "Dari Sulawesi Utara.\nDua tangga di depan bertemu di teras."),
+    ("dalam_loka", "Dalam Loka", "Dari Nusa Tenggara Barat.\nIstana kayu di atas banyak tiang."),
 ]
 MAKANAN = [
     ("rendang", "Rendang", "Dari Sumatera Barat.\nDaging dimasak lama dengan santan."),
@@ -83,7 +88,7 @@ VIEW_H = 720  # the grid's visible window, in the grid panel's units
 # anchored y that shows its top), the tiles' columns and the grid's row pitch.
 PICTURE_TOPICS = [
     ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -1000, 400),
-    ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1100, 550),
+    ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1375, 550),
     ("Makanan", "makanan", MAKANAN, "makananContainer", -1000, 500),
 ]
 BAHASA_START = -400

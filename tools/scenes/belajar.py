@@ -37,7 +37,7 @@ RUMAH = [
     ("joglo", "Joglo", "Dari Jawa Tengah.\nAtapnya tinggi di tengah, tiangnya kayu."),
     ("rumah_kebaya", "Rumah Kebaya", "Dari Jakarta.\nRumah suku Betawi dengan teras luas."),
     ("mbaru_niang", "Mbaru Niang", "Dari Nusa Tenggara Timur.\nRumahnya bulat, atapnya kerucut."),
-    ("rumah_betang", "Rumah Betang", "Dari Kalimantan.\nRumah panjang untuk banyak keluarga."),
+    ("rumah_betang", "Rumah Betang", "Dari Kalimantan Tengah.\nRumah panjang untuk banyak keluarga."),
     ("tongkonan", "Tongkonan", "Dari Sulawesi Selatan.\nAtapnya melengkung seperti perahu."),
     ("baileo", "Baileo", "Dari Maluku.\nRumah pertemuan tanpa dinding."),
     ("honai", "Honai", "Dari Papua.\nRumahnya bulat, atapnya dari jerami."),

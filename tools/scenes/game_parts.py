@@ -17,7 +17,7 @@ ISLANDS = {
     "Bali": "Nusa Tenggara", "Nusa Tenggara Barat": "Nusa Tenggara",
     "Nusa Tenggara Timur": "Nusa Tenggara",
     "Kalimantan Barat": "Kalimantan", "Kalimantan Selatan": "Kalimantan",
-    "Kalimantan Timur": "Kalimantan", "Kalimantan": "Kalimantan",
+    "Kalimantan Timur": "Kalimantan", "Kalimantan Tengah": "Kalimantan",
     "Sulawesi Selatan": "Sulawesi", "Sulawesi Utara": "Sulawesi", "Gorontalo": "Sulawesi",
     "Maluku": "Maluku dan Papua", "Papua": "Maluku dan Papua",
 }

@@ -454,16 +454,16 @@ TEST(MenuWithoutGames, AGameTheListLacksBringsTheMenuBackOnItsPlaySubmenuWithOne
   TracedGame menu(/*standIns=*/false);
   menu.launch();
   menu.tap(2, "Button_Bermain");
-  menu.tap(9, "Bermain3Btn");
+  menu.tap(9, "Bermain2Btn");
   G::BELAJAR = 1;  // as after a visit to the learning scene: it must not send the menu to its title
   ::testing::internal::CaptureStderr();
   menu.runTo(14.5);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("no scene number 4 for game 3"), std::string::npos) << err;
+  EXPECT_NE(err.find("no scene number 3 for game 2"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_THAT(menu.sceneLoads(), ElementsAre("13.000 scene 0"));
   EXPECT_EQ(G::BELAJAR, 0);
-  EXPECT_EQ(G::BERMAIN, 3);
+  EXPECT_EQ(G::BERMAIN, 2);
   auto& controller = static_cast<MainMenu&>(*menu.scene().controller);
   EXPECT_EQ(controller.gameState, "bermain");
   // The play submenu is reachable again: Back closes it.

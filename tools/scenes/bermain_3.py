@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/bermain_3.json, game 3: the house balloon quiz.
+
+Run it from anywhere after changing a question or a learning card: python3 tools/scenes/bermain_3.py
+The quiz asks only what the learning scene teaches: each question is a house card of the learning
+scene's house topic (tools/scenes/belajar.py), asked aloud by the province its card names, with two
+houses from other islands beside it on the other balloons.
+"""
+import json
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from belajar import RUMAH  # noqa: E402
+from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, mark,  # noqa: E402
+                        quiz_fields, quiz_questions, results, top_bar)
+from scene_parts import bands, button, pill, text, transition, tutorial  # noqa: E402
+
+CARD_PIC = "pictures/belajar/rumah/"
+CARD_SCALE = 0.4  # a learning card (800x600) in a balloon's frame
+WINDOW = [0, -175]  # the frame's window on a balloon picture, from its centre
+BALLOONS = ["balon_merah.svg", "balon_kuning.svg", "balon_hijau.svg"]
+BALLOON_REST = 0.9  # a tapped balloon's pulse ends here
+BELOW = -700  # where the bunch waits before it rises into view
+MAX_SOAL = 10
+TIMER = 120
+VOICES = {
+    "bermain_3_judul": "Balon Rumah Adat",
+    "bermain_3_buka": "Dengarkan baik-baik!",
+}
+
+
+def sway(k):
+    """A slow sway of a balloon on its string, each balloon at its own pace."""
+    period = 2.6 + 0.3 * k
+    return {"default": "Goyang", "states": {"Goyang": {
+        "duration": period, "loop": True, "tracks": [{"property": "rot", "keys": [
+            [0, 0], [period / 4, 3], [3 * period / 4, -3], [period, 0]]}]}}}
+
+
+def balloon(k, first_picture):
+    n = str(k + 1)
+    return {
+        "name": "Baloon_Button_Container_" + n, "pos": [(k - 1) * 560, -25],
+        "scale": [BALLOON_REST, BALLOON_REST, 1], "size": [380, 640],
+        "button": {"onClick": "User_Answer_" + "ABC"[k]},
+        "children": [{
+            "name": "Baloon_Goyang_" + n, "image": {"picture": PIC + BALLOONS[k]},
+            "animator": sway(k),
+            "children": [
+                {"name": "Baloon_Image_Container_" + n, "pos": WINDOW,
+                 "scale": [CARD_SCALE, CARD_SCALE, 1], "image": {"picture": first_picture}},
+                mark("Image_True_" + n, [WINDOW[0] + 172, WINDOW[1] + 128], "tanda_benar.svg"),
+                mark("Image_False_" + n, [WINDOW[0] + 172, WINDOW[1] + 128], "tanda_salah.svg"),
+            ],
+        }],
+    }
+
+
+def sky():
+    """The sky board, with its mirror images beside it on screens wider than 16:9."""
+    return {"name": "Langit", "image": {"picture": PIC + "langit.svg"}, "children": [
+        {"name": "Langit_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": PIC + "langit.svg"}},
+        {"name": "Langit_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": PIC + "langit.svg"}}]}
+
+
+def board(first_pictures):
+    return {
+        "name": "Scene_Bermain", "scale": [0, 0, 1], "size": [1920, 1080],
+        "children": [
+            *top_bar(TIMER),
+            {"name": "Button_Sound", "pos": [250, 425],
+             "image": {"picture": PIC + "tombol_suara.svg"},
+             "button": button("Toggle_Sound_Container")},
+            {"name": "Transform_Baloon", "pos": [0, BELOW],
+             "children": [balloon(k, first_pictures[k]) for k in range(3)]},
+        ],
+    }
+
+
+def build():
+    qs = quiz_questions(RUMAH)
+    fields, question_clips = quiz_fields(qs, CARD_PIC, "Sound_Rumah", "bermain_3_soal",
+                                         lambda where: f"Mana rumah adat dari {where}?")
+    clips = {**frame_clips("musik_bermain", VOICES), **question_clips}
+    first_pictures = [fields[f"Image_Answer_{k}"][0] for k in (1, 2, 3)]
+
+    tutorial_node = tutorial("tutorialBermain", "Tutorial", [
+        {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
+         "text": text("Cara Bermain", 72, True)},
+        {"name": "Tutorial_Gambar", "pos": [-4, 75],
+         "image": {"picture": PIC + "tutorial_balon.svg"}},
+        {"name": "Tutorial_Petunjuk", "pos": [-4, -185], "size": [1200, 70],
+         "text": text("Dengarkan soalnya, lalu sentuh balon yang benar.", 44, True)},
+        pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo main!"),
+    ])
+    nodes = [
+        *frame_sounds("musik_bermain", "bermain_3_judul", "bermain_3_buka"),
+        sky(),
+        board(first_pictures),
+        results(with_score=False),
+        tutorial_node,
+        *bands(),
+        transition(),
+    ]
+    fields.update(frame_fields(TIMER, MAX_SOAL, ["Text_Score"]))
+    same_name = ["Transform_Baloon", "Button_Sound"]
+    for k in (1, 2, 3):
+        same_name += [f"Baloon_Button_Container_{k}", f"Baloon_Image_Container_{k}"]
+    fields.update({f: f for f in same_name})
+    return {"clips": clips, "nodes": nodes, "controller": {"class": "Bermain_3", "fields": fields}}
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parents[2]
+    out = root / "assets" / "scenes" / "bermain_3.json"
+    out.write_text(json.dumps(build(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print(f"wrote {out}")
+
+
+if __name__ == "__main__":
+    main()

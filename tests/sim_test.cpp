@@ -95,6 +95,19 @@ TEST(SimTrace, TwoGamesOfThePictureQuizAndTheWaysOutMatchTheExpectedTrace) {
   EXPECT_EQ(r.out, readFile(dir + "bermain_1.expected"));
 }
 
+TEST(SimTrace, AGameOfTheBalloonQuizAndTheWaysOutMatchTheExpectedTrace) {
+  // Game 3 from the menu: the first bunch rising under the tutorial of the first visit, closed by
+  // the Back key; the speaker's replay and its 1 s guard; answers right and wrong with locked
+  // taps; the bunch's flight, jumps and rise; a tap while the new bunch rises; one star for 70
+  // points; back to the play submenu from the result panel in 3.5 s, and on a second visit
+  // (no tutorial) from the board. Voices last 1.5 s, so the times are the game's own.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({"--voice-seconds", "1.5", dir + "bermain_3.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "bermain_3.expected"));
+}
+
 TEST(SimTrace, ReleaseLetsGoWhereThePointerIsAndDropsTheRestOfTheDrag) {
   // Benda sits at (960, 240) on screen; halfway to (1200, 300) is (1080, 270). A second drag
   // from there starts while the first would still be under way: only its own moves count.

@@ -79,19 +79,9 @@ Routine Bermain_1::TransitionToNextQuestion() {
   // The new question is set while the answers are away.
   SetCurrentQuestion();
   budaya::play(scene().tweens, answersBack, answers);
-  if (Countdown)
-    Sound_Container_1->play();
-  else
-    Sound_Container_1->stop();
+  openNextQuestion();
   co_await wait(2.5);
-  if (Countdown) {
-    announce();
-  } else {
-    // The time ran out meanwhile: nothing of the next question is heard, but it leaves the pool
-    // as usual.
-    Sound_Container_2->stop();
-    removeUnheard();
-  }
+  announceNextQuestion();
 }
 
 }  // namespace budaya

@@ -93,19 +93,9 @@ Routine Bermain_3::TransitionToNextQuestion() {
   SetCurrentQuestion();
   budaya::play(scene().tweens, rise, bunch);
   co_await wait(2);
-  if (Countdown)
-    Sound_Container_1->play();
-  else
-    Sound_Container_1->stop();
+  openNextQuestion();
   co_await wait(2);
-  if (Countdown) {
-    announce();
-  } else {
-    // The time ran out meanwhile: nothing of the next question is heard, but it leaves the pool
-    // as usual.
-    Sound_Container_2->stop();
-    removeUnheard();
-  }
+  announceNextQuestion();
   Button_Sound->button->interactable = true;
 }
 

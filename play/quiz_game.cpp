@@ -94,7 +94,16 @@ void QuizGame::announce() {
   start(pool.announce(scene().routines, *Sound_Container_2, currentClip));
 }
 
-void QuizGame::removeUnheard() {
+void QuizGame::openNextQuestion() {
+  if (Countdown)
+    Sound_Container_1->play();
+  else
+    Sound_Container_1->stop();
+}
+
+void QuizGame::announceNextQuestion() {
+  if (Countdown) return announce();
+  Sound_Container_2->stop();
   start(pool.DeleteQuestionFromList(scene().routines, pool.current(),
                                     currentClip ? static_cast<float>(currentClip->length) : 0));
 }

@@ -53,8 +53,10 @@ class QuizGame : public GameFrame {
   void SetCurrentQuestion();
   // Plays the question on screen once on Sound_Container_2; it leaves the pool once heard.
   void announce();
-  // Lets the question on screen leave the pool unheard, as when the time ran out.
-  void removeUnheard();
+  // In a transition: the opener of the next question, then the question itself; once the time
+  // has run out, nothing of it is heard, but it leaves the pool as usual.
+  void openNextQuestion();
+  void announceNextQuestion();
   // Right or wrong: the sounds, the points and the mark of answer `button`.
   void judge(int button);
   void hideMarks();

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -17,7 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/lib/controllers.h"
 #include "flags/global_variabel.h"
 #include "menu/main_menu.h"
 #include "platform/node.h"
@@ -27,16 +25,14 @@
 #include "play/question_pool.h"
 #include "play/score_bands.h"
 #include "play/timer_display.h"
-#include "scene/scene_error.h"
-#include "scene/scene_library.h"
 #include "tests/support/menu_game.h"
 #include "tests/support/programs.h"
+#include "tests/support/scene_faults.h"
 #include "tests/support/scene_test.h"
 
 namespace budaya {
 namespace {
 
-namespace fs = std::filesystem;
 using G = GlobalVariabel;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -653,25 +649,10 @@ TEST(GameSceneData, FaultsTheGameCannotPlayAroundAreRefusedWithTheirMessages) {
   };
   const nlohmann::json real =
       nlohmann::json::parse(testkit::readFile(BUDAYA_SOURCE_DIR "/assets/scenes/bermain_1.json"));
-  ControllerRegistry registry;
-  registerGameControllers(registry);
   for (const Fault& f : faults) {
-    testkit::TempDir dir;
-    const fs::path assets = dir.path() / "assets";
-    fs::create_directories(assets);
-    fs::copy(BUDAYA_SOURCE_DIR "/assets/pictures", assets / "pictures",
-             fs::copy_options::recursive);
     nlohmann::json scene = real;
     f.change(scene);
-    testkit::writeFile(assets / "scenes" / "bermain_1.json", scene.dump());
-    testkit::writeFile(assets / "scenes" / "scenes.json", R"({"scenes": ["bermain_1.json"]})");
-    SceneLibrary library(assets / "scenes", registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
-    std::string messages;
-    try {
-      library.load();
-    } catch (const SceneError& e) {
-      for (const std::string& m : e.messages()) messages += m + "\n";
-    }
+    const std::string messages = testkit::loadingMessages("bermain_1.json", scene);
     EXPECT_THAT(messages, HasSubstr(std::string("bermain_1.json: ") + f.message)) << f.what;
   }
 }

@@ -1,0 +1,35 @@
+#include "tests/support/scene_faults.h"
+
+#include <filesystem>
+
+#include "app/lib/controllers.h"
+#include "scene/controller_registry.h"
+#include "scene/scene_error.h"
+#include "scene/scene_library.h"
+#include "tests/support/programs.h"
+
+namespace budaya::testkit {
+
+namespace fs = std::filesystem;
+
+std::string loadingMessages(const std::string& file, const nlohmann::json& scene) {
+  ControllerRegistry registry;
+  registerGameControllers(registry);
+  TempDir dir;
+  const fs::path assets = dir.path() / "assets";
+  fs::create_directories(assets);
+  fs::copy(fs::path(BUDAYA_ASSETS_DIR) / "pictures", assets / "pictures",
+           fs::copy_options::recursive);
+  writeFile(assets / "scenes" / file, scene.dump());
+  writeFile(assets / "scenes" / "scenes.json", R"({"scenes": [")" + file + R"("]})");
+  SceneLibrary library(assets / "scenes", registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
+  std::string messages;
+  try {
+    library.load();
+  } catch (const SceneError& e) {
+    for (const std::string& m : e.messages()) messages += m + "\n";
+  }
+  return messages;
+}
+
+}  // namespace budaya::testkit

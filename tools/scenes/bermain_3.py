@@ -6,15 +6,14 @@ The quiz asks only what the learning scene teaches: each question is a house car
 scene's house topic (tools/scenes/belajar.py), asked aloud by the province its card names, with two
 houses from other islands beside it on the other balloons.
 """
-import json
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from belajar import RUMAH  # noqa: E402
-from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, mark,  # noqa: E402
-                        quiz_fields, quiz_questions, results, top_bar)
-from scene_parts import bands, button, pill, text, transition, tutorial  # noqa: E402
+from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, game_tutorial, mark,  # noqa: E402
+                        quiz_fields, quiz_questions, results, top_bar, write_scene)
+from scene_parts import bands, button, transition  # noqa: E402
 
 CARD_PIC = "pictures/belajar/rumah/"
 CARD_SCALE = 0.4  # a learning card (800x600) in a balloon's frame
@@ -87,15 +86,7 @@ def build():
     clips = {**frame_clips("musik_bermain", VOICES), **question_clips}
     first_pictures = [fields[f"Image_Answer_{k}"][0] for k in (1, 2, 3)]
 
-    tutorial_node = tutorial("tutorialBermain", "Tutorial", [
-        {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
-         "text": text("Cara Bermain", 72, True)},
-        {"name": "Tutorial_Gambar", "pos": [-4, 75],
-         "image": {"picture": PIC + "tutorial_balon.svg"}},
-        {"name": "Tutorial_Petunjuk", "pos": [-4, -185], "size": [1200, 70],
-         "text": text("Dengarkan soalnya, lalu sentuh balon yang benar.", 44, True)},
-        pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo main!"),
-    ])
+    tutorial_node = game_tutorial("tutorial_balon.svg", "Dengarkan soalnya, lalu sentuh balon yang benar.")
     nodes = [
         *frame_sounds("musik_bermain", "bermain_3_judul", "bermain_3_buka"),
         sky(),
@@ -114,10 +105,7 @@ def build():
 
 
 def main():
-    root = pathlib.Path(__file__).resolve().parents[2]
-    out = root / "assets" / "scenes" / "bermain_3.json"
-    out.write_text(json.dumps(build(), ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
-    print(f"wrote {out}")
+    write_scene("bermain_3.json", build())
 
 
 if __name__ == "__main__":

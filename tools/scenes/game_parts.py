@@ -1,9 +1,11 @@
 """What the play mode's scene writers share: the quiz questions made from the learning scene's
 cards, the sounds and fields of the game frame, the board's top bar and the result panel."""
+import json
 import math
+import pathlib
 import sys
 
-from scene_parts import button, text
+from scene_parts import button, pill, text, tutorial
 
 PIC = "pictures/bermain/"
 
@@ -175,3 +177,22 @@ def frame_fields(timer, max_soal, score_labels):
 
 def mark(name, pos, picture):
     return {"name": name, "pos": pos, "active": False, "image": {"picture": PIC + picture}}
+
+
+def game_tutorial(picture, hint):
+    """A game's tutorial: how to play in one picture and one line, closed by "Ayo main!"."""
+    return tutorial("tutorialBermain", "Tutorial", [
+        {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
+         "text": text("Cara Bermain", 72, True)},
+        {"name": "Tutorial_Gambar", "pos": [-4, 75], "image": {"picture": PIC + picture}},
+        {"name": "Tutorial_Petunjuk", "pos": [-4, -185], "size": [1200, 70],
+         "text": text(hint, 44, True)},
+        pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo main!"),
+    ])
+
+
+def write_scene(file, scene):
+    """Writes a scene file into assets/scenes."""
+    out = pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / file
+    out.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print(f"wrote {out}")

@@ -1,7 +1,7 @@
-// What drawing costs: the main menu, the story, the learning scene, game 1 and a busier stand-in,
-// with their loops running and a child playing, drawn off screen at 1280x720 with the software
-// renderer, against the floor of a bare loop that only clears and presents the same screen in the
-// same run.
+// What drawing costs: the main menu, the story, the learning scene, games 1 and 3 and a busier
+// stand-in, with their loops running and a child playing, drawn off screen at 1280x720 with the
+// software renderer, against the floor of a bare loop that only clears and presents the same screen
+// in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -164,22 +164,24 @@ void Learning(benchmark::State& state) {
   DrawScene(state, "Learning", BUDAYA_ASSETS_DIR, {open, child});
 }
 
-// A child playing game 1, the clothing quiz: an answer tapped as soon as the answers are back
-// and the buttons take a tap again (every 6 s), one button after the other, so that right and
-// wrong marks both come. `tapped` is the count of answers at the last tap: a tap the game has
-// not taken yet is not made again.
+// A child playing a quiz: an answer tapped as soon as the answer buttons take a tap again (game
+// 1: every 6 s, when the answers are back; game 3: every 4 s, as the balloons open again), one
+// button after the other, so that right and wrong marks both come. `buttons` names the answer
+// buttons but for their number; `tapped` is the count of answers at the last tap: a tap the game
+// has not taken yet is not made again.
 struct QuizChild {
+  std::string buttons;
   int taps = 0;
   int tapped = -1;
   void operator()(budaya::HeadlessGame& game) {
     auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
     if (!quiz.Countdown || quiz.counterSoal == tapped) return;
-    budaya::Node* buttons[3];
+    budaya::Node* answers[3];
     for (int i = 0; i < 3; ++i) {
-      buttons[i] = game.scene().findByName("Pakaian_Button_Container_" + std::to_string(i + 1));
-      if (!buttons[i] || !buttons[i]->button->interactable) return;
+      answers[i] = game.scene().findByName(buttons + std::to_string(i + 1));
+      if (!answers[i] || !answers[i]->button->interactable) return;
     }
-    game.tap(*buttons[taps++ % 3]);
+    game.tap(*answers[taps++ % 3]);
     tapped = quiz.counterSoal;
   }
 };
@@ -194,16 +196,35 @@ bool playUntil(budaya::HeadlessGame& game, const std::function<bool()>& done, do
   return true;
 }
 
-// Game 1 opened with its tutorial already closed once this launch, played undrawn through the
+const char* const kClothes = "Pakaian_Button_Container_";
+const char* const kBalloons = "Baloon_Button_Container_";
+
+// A game opened with its tutorial already closed once this launch, played undrawn through the
 // title to the moment the board starts to swell in.
-void openGame1(budaya::HeadlessGame& game) {
-  budaya::GlobalVariabel::isTutorialBermain1 = false;
-  game.game().loadScene(2);
+void openGame(budaya::HeadlessGame& game, int scene, bool& tutorialFlag, const char* which) {
+  tutorialFlag = false;
+  game.game().loadScene(scene);
   game.step();
   const budaya::Node* board = game.scene().findByName("Scene_Bermain");
   const auto boardComes = [board] { return board->scale.x > 0; };
   if (!board || !playUntil(game, boardComes, 10))
-    throw std::runtime_error("game 1's board did not come");
+    throw std::runtime_error(std::string(which) + "'s board did not come");
+}
+void openGame1(budaya::HeadlessGame& game) {
+  openGame(game, 2, budaya::GlobalVariabel::isTutorialBermain1, "game 1");
+}
+void openGame3(budaya::HeadlessGame& game) {
+  openGame(game, 4, budaya::GlobalVariabel::isTutorialBermain3, "game 3");
+}
+
+// `open`, then the game played undrawn, the child answering, to its end (the tenth answer).
+void openToTheEnd(budaya::HeadlessGame& game, void (*open)(budaya::HeadlessGame&),
+                  const char* buttons, double seconds, const char* which) {
+  open(game);
+  const auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
+  const auto ended = [&quiz] { return quiz.gameState == "selesai"; };
+  if (!playUntil(game, ended, seconds, QuizChild{buttons}))
+    throw std::runtime_error(std::string(which) + " did not end");
 }
 
 // Game 1 from the board swelling in, with a child answering: the question ribbon and the answers
@@ -211,7 +232,7 @@ void openGame1(budaya::HeadlessGame& game) {
 // and growing back with new pictures, and the timer text changing every second. The three passes
 // play on: 30 s of the game.
 void Game1(benchmark::State& state) {
-  QuizChild child;
+  QuizChild child{kClothes};
   DrawScene(state, "Game1", BUDAYA_ASSETS_DIR, {openGame1, std::ref(child)});
 }
 // Game 1's result panel coming in, from the tenth answer, 2.5 s a pass: the board shrinks away,
@@ -219,12 +240,26 @@ void Game1(benchmark::State& state) {
 // game anew to there, undrawn.
 void Game1Results(benchmark::State& state) {
   const auto open = [](budaya::HeadlessGame& game) {
-    openGame1(game);
-    const auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
-    const auto ended = [&quiz] { return quiz.gameState == "selesai"; };
-    if (!playUntil(game, ended, 90, QuizChild{})) throw std::runtime_error("game 1 did not end");
+    openToTheEnd(game, openGame1, kClothes, 90, "game 1");
   };
   DrawScene(state, "Game1Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
+}
+// Game 3 from the board swelling in, with a child answering every 4 s, as soon as the balloons
+// take a tap again, the first time while the first bunch still rises: the swaying balloons with
+// their houses rising, a mark on the tapped one, the bunch floating up while the next one comes
+// up behind it (each new flight takes over from the rise), the jumps aside and below, and the
+// timer text changing every second. The three passes play on: 30 s of the game.
+void Game3(benchmark::State& state) {
+  QuizChild child{kBalloons};
+  DrawScene(state, "Game3", BUDAYA_ASSETS_DIR, {openGame3, std::ref(child)});
+}
+// Game 3's result panel coming in, from the tenth answer, 2.5 s a pass, as game 1's; the
+// bunch flies away behind it. Each pass plays the game anew to there, undrawn.
+void Game3Results(benchmark::State& state) {
+  const auto open = [](budaya::HeadlessGame& game) {
+    openToTheEnd(game, openGame3, kBalloons, 90, "game 3");
+  };
+  DrawScene(state, "Game3Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
 }
 // The busy scene: the pictures, texts and idle loops of a crowded menu.
 void BusyScene(benchmark::State& state) {
@@ -241,6 +276,8 @@ BENCHMARK(Story)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Learning)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game1Results)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game3Results)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(FixtureScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -254,8 +291,8 @@ int main(int argc, char** argv) {
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
               floor->second * 1000 / kFrames);
   const double floorFrame = floor->second / kFrames;
-  for (const char* name :
-       {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "BusyScene", "FixtureScene"}) {
+  for (const char* name : {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "Game3",
+                           "Game3Results", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
     const double frame = it->second / passFrames()[name];

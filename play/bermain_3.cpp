@@ -3,7 +3,6 @@
 #include <array>
 
 #include "flags/actions.h"
-#include "flags/button_lock.h"
 #include "flags/patterns.h"
 #include "platform/node.h"
 #include "platform/sound_player.h"
@@ -70,6 +69,7 @@ void Bermain_3::announceFirst() {
 
 void Bermain_3::endOfGame() {
   stopQuestionSounds();
+  replayHeld_ = false;  // on the result panel the speaker comes back a second later
   start(Sound());
   start(DelayButton());
 }
@@ -77,6 +77,7 @@ void Bermain_3::endOfGame() {
 void Bermain_3::answer(int button) {
   pressPulse(scene().tweens, *answerButtons[button], kBalloonPulse);
   Button_Sound->button->interactable = false;
+  replayHeld_ = true;
   judge(button);
   start(DelayButton());
   start(TransitionToNextQuestion());
@@ -96,6 +97,7 @@ Routine Bermain_3::TransitionToNextQuestion() {
   openNextQuestion();
   co_await wait(2);
   announceNextQuestion();
+  replayHeld_ = false;
   Button_Sound->button->interactable = true;
 }
 
@@ -107,7 +109,9 @@ void Bermain_3::Toggle_Sound_Container() {
 }
 
 Routine Bermain_3::Sound() {
-  return lockButtons(scene().routines, {Button_Sound->button.get()}, kReplayLock);
+  Button_Sound->button->interactable = false;
+  co_await wait(kReplayLock);
+  if (!replayHeld_) Button_Sound->button->interactable = true;
 }
 
 }  // namespace budaya

@@ -33,6 +33,9 @@ class Bermain_3 final : public QuizGame {
 
   Node* Transform_Baloon = nullptr;  // the bunch: moved, never scaled
   Node* Button_Sound = nullptr;
+  // From an answer until the next question is said, the replay stays off, even when a replay's
+  // guard ends in between.
+  bool replayHeld_ = false;
 };
 
 }  // namespace budaya

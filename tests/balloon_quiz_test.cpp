@@ -130,6 +130,37 @@ TEST_F(Balloons, AnAnswerPulsesTheBalloonAndTheBunchFliesAwayAndRisesAgain) {
   EXPECT_EQ(quiz().counterSoal, 2);
 }
 
+TEST_F(Balloons, InFlightTheWholeBunchIsOutOfSightOnAWideScreen) {
+  open();
+  game.game().game().setScreen(2520, 1080);  // 21:9
+  const double t = playBegins() + 1;
+  answer(t, 0);
+  // Each balloon with its frame, 342x576 on the 1080 screen: wholly above, beside or below it.
+  auto everyBalloon = [&](auto outOfSight) {
+    for (int k = 1; k <= 3; ++k) {
+      const Vec2 c = node("Baloon_Goyang_" + std::to_string(k)).screenCentre();
+      EXPECT_TRUE(outOfSight(c)) << "balloon " << k << " at " << c.x << ", " << c.y;
+    }
+  };
+  runTo(t + 4);
+  everyBalloon([](Vec2 c) { return c.y - 288 > 1080; });
+  runTo(t + 4.65);
+  everyBalloon([](Vec2 c) { return c.x - 171 > 2520 || c.y - 288 > 1080; });
+  runTo(t + 5.5);
+  everyBalloon([](Vec2 c) { return c.y + 288 < 0; });
+}
+
+TEST_F(Balloons, AReplayJustBeforeAnAnswerDoesNotBringTheSpeakerBackInTheFlight) {
+  open();
+  const double t = playBegins() + 6;
+  tap(t, "Button_Sound");
+  answer(t + 0.5, 1);
+  runTo(t + 2);  // the replay's guard is over, but the next question is not said yet
+  EXPECT_FALSE(replayOn());
+  runTo(t + 0.5 + 8);
+  EXPECT_TRUE(replayOn());
+}
+
 TEST_F(Balloons, TwoQuickTapsCountOnceAndTheBalloonsOpenAgainAfterFourSeconds) {
   open();
   const double t = playBegins() + 1;

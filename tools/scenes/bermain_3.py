@@ -19,6 +19,9 @@ CARD_PIC = "pictures/belajar/rumah/"
 CARD_SCALE = 0.4  # a learning card (800x600) in a balloon's frame
 WINDOW = [0, -175]  # the frame's window on a balloon picture, from its centre
 BALLOONS = ["balon_merah.svg", "balon_kuning.svg", "balon_hijau.svg"]
+# The game moves the bunch up to y 700, aside to x 1300 and down to y -700 in its own units: they
+# are twice the layout's, so that the bunch is wholly out of sight there on every screen.
+FLIGHT_SCALE = 2
 BALLOON_REST = 0.9  # a tapped balloon's pulse ends here
 BELOW = -700  # where the bunch waits before it rises into view
 MAX_SOAL = 10
@@ -39,11 +42,13 @@ def sway(k):
 
 def balloon(k, first_picture):
     n = str(k + 1)
+    size = 1 / FLIGHT_SCALE  # drawn at its own size within the bunch's larger units
     return {
-        "name": "Baloon_Button_Container_" + n, "pos": [(k - 1) * 560, -25],
-        "scale": [BALLOON_REST, BALLOON_REST, 1], "size": [380, 640],
+        "name": "Baloon_Button_Container_" + n,
+        "pos": [(k - 1) * 560 * size, -25 * size],
+        "scale": [BALLOON_REST, BALLOON_REST, 1], "size": [380 * size, 640 * size],
         "button": {"onClick": "User_Answer_" + "ABC"[k]},
-        "children": [{
+        "children": [{"name": "Baloon_Ukuran_" + n, "scale": [size, size, 1], "children": [{
             "name": "Baloon_Goyang_" + n, "image": {"picture": PIC + BALLOONS[k]},
             "animator": sway(k),
             "children": [
@@ -52,7 +57,7 @@ def balloon(k, first_picture):
                 mark("Image_True_" + n, [WINDOW[0] + 172, WINDOW[1] + 128], "tanda_benar.svg"),
                 mark("Image_False_" + n, [WINDOW[0] + 172, WINDOW[1] + 128], "tanda_salah.svg"),
             ],
-        }],
+        }]}],
     }
 
 
@@ -66,15 +71,17 @@ def sky():
 
 
 def board(first_pictures):
+    # The bunch comes first, so that it flies behind the top bar.
     return {
         "name": "Scene_Bermain", "scale": [0, 0, 1], "size": [1920, 1080],
         "children": [
+            {"name": "Langit_Balon", "scale": [FLIGHT_SCALE, FLIGHT_SCALE, 1], "children": [
+                {"name": "Transform_Baloon", "pos": [0, BELOW],
+                 "children": [balloon(k, first_pictures[k]) for k in range(3)]}]},
             *top_bar(TIMER),
             {"name": "Button_Sound", "pos": [250, 425],
              "image": {"picture": PIC + "tombol_suara.svg"},
              "button": button("Toggle_Sound_Container")},
-            {"name": "Transform_Baloon", "pos": [0, BELOW],
-             "children": [balloon(k, first_pictures[k]) for k in range(3)]},
         ],
     }
 

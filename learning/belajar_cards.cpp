@@ -40,7 +40,7 @@ Belajar::Topic Belajar::topic() const {
               &Small_Button_Rumah, rumahAdatContainer, {0, -1375},        Sound_Belajar_2};
     case 2:
       return {&Image_Makanan,        &Text_Atas_Makanan, &Text_Bawah_Makanan, &Sound_Makanan,
-              &Small_Button_Makanan, makananContainer,   {0, -1000},          Sound_Belajar_3};
+              &Small_Button_Makanan, makananContainer,   {0, -1500},          Sound_Belajar_3};
     default:  // no pictures and no lines: the entries are the cards
       return {nullptr,         &Text_Bahasa, nullptr,        &Sound_Bahasa, &Small_Button_Bahasa,
               bahasaContainer, {0, -400},    Sound_Belajar_4};

@@ -58,6 +58,17 @@ MAKANAN = [
     ("coto_makassar", "Coto Makassar", "Dari Sulawesi Selatan.\nSup daging dengan ketupat."),
     ("bubur_manado", "Bubur Manado", "Dari Sulawesi Utara.\nBubur dengan sayuran dan labu."),
     ("papeda", "Papeda", "Dari Papua dan Maluku.\nBubur sagu dengan ikan kuah kuning."),
+    ("bika_ambon", "Bika Ambon", "Dari Sumatera Utara.\nKue kuning yang penuh rongga kecil."),
+    ("empal_gentong", "Empal Gentong", "Dari Jawa Barat.\nDimasak dalam gentong dari tanah liat."),
+    ("lumpia_semarang", "Lumpia Semarang",
+     "Dari Jawa Tengah.\nDigulung dan digoreng, berisi rebung."),
+    ("sate_madura", "Sate Madura", "Dari Jawa Timur.\nSate ayam dengan bumbu kacang."),
+    ("plecing_kangkung", "Plecing Kangkung",
+     "Dari Nusa Tenggara Barat.\nKangkung dengan sambal tomat pedas."),
+    ("sei", "Se'i", "Dari Nusa Tenggara Timur.\nDaging asap dari Pulau Rote."),
+    ("pisang_epe", "Pisang Epe", "Dari Sulawesi Selatan.\nPisang pipih disiram gula merah."),
+    ("ikan_rica_rica", "Ikan Bakar Rica-Rica",
+     "Dari Sulawesi Utara.\nIkan bakar dengan bumbu cabai merah."),
 ]
 # Each entry: (language, word or greeting, its Indonesian meaning).
 BAHASA = [
@@ -89,7 +100,7 @@ VIEW_H = 720  # the grid's visible window, in the grid panel's units
 PICTURE_TOPICS = [
     ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -1000, 400),
     ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1375, 550),
-    ("Makanan", "makanan", MAKANAN, "makananContainer", -1000, 500),
+    ("Makanan", "makanan", MAKANAN, "makananContainer", -1500, 500),
 ]
 BAHASA_START = -400
 

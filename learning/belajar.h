@@ -57,9 +57,11 @@ class Belajar final : public Controller {
     const std::vector<const SoundClip*>* clips;
     const std::vector<Node*>* tiles;
     Node* gridContent;
-    Vec2 gridStart;  // where the grid's content is placed each time the grid opens
     SoundPlayer* opening;
     bool isLanguages() const { return !pictures; }
+    // Where the grid's content is placed each time the grid opens: it hangs from the window's
+    // top, so half its height up shows the list's top.
+    Vec2 gridStart() const { return {0, -gridContent->size.y / 2}; }
   };
   // The topic BELAJAR names, 0 to 3 (its entry of Mode_Belajar_Small): any value but 1, 2, 3 is
   // the languages.

@@ -34,16 +34,16 @@ Belajar::Topic Belajar::topic() const {
   switch (topicIndex()) {
     case 0:
       return {&Image_Pakaian,        &Text_Atas_Pakaian, &Text_Bawah_Pakaian, &Sound_Pakaian,
-              &Small_Button_Pakaian, bajuAdatContainer,  {0, -1000},          Sound_Belajar_1};
+              &Small_Button_Pakaian, bajuAdatContainer,  Sound_Belajar_1};
     case 1:
       return {&Image_Rumah,        &Text_Atas_Rumah,   &Text_Bawah_Rumah, &Sound_Rumah,
-              &Small_Button_Rumah, rumahAdatContainer, {0, -1375},        Sound_Belajar_2};
+              &Small_Button_Rumah, rumahAdatContainer, Sound_Belajar_2};
     case 2:
       return {&Image_Makanan,        &Text_Atas_Makanan, &Text_Bawah_Makanan, &Sound_Makanan,
-              &Small_Button_Makanan, makananContainer,   {0, -1500},          Sound_Belajar_3};
+              &Small_Button_Makanan, makananContainer,   Sound_Belajar_3};
     default:  // no pictures and no lines: the entries are the cards
-      return {nullptr,         &Text_Bahasa, nullptr,        &Sound_Bahasa, &Small_Button_Bahasa,
-              bahasaContainer, {0, -400},    Sound_Belajar_4};
+      return {nullptr,         &Text_Bahasa,   nullptr, &Sound_Bahasa, &Small_Button_Bahasa,
+              bahasaContainer, Sound_Belajar_4};
   }
 }
 

@@ -38,7 +38,7 @@ void Belajar::ToggleMode(int mode) {
 Routine Belajar::delaySetContainer() {
   co_await wait(0.5);
   const Topic t = topic();
-  t.gridContent->setAnchoredPosition(t.gridStart);
+  t.gridContent->setAnchoredPosition(t.gridStart());
 }
 
 void Belajar::SmallModePopUpEffect(int SmallPopUp) {

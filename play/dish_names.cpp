@@ -1,33 +1,35 @@
 #include "play/dish_names.h"
 
-#include <cmath>
+#include <variant>
 
 #include "platform/node.h"
 #include "platform/sound_player.h"
-#include "play/food_sets.h"
 
 namespace budaya {
 
 void DishNames::bind(Binder& b) {
-  b.nodes("dishes", dishes, 3);
-  b.nodes("places", places, 3);
+  b.texts("locks", locks, 3);
   b.nodes("names", names, 3, Binder::Text);
   b.nodes("marks", marks, 3);
   b.texts("dishNames", dishNames, 1);
   b.clips("dishVoices", dishVoices, 1);
   b.sameLength({"dishNames", "dishVoices"});
   b.sound("voice", voice);
-}
-
-bool DishNames::placed(int dish) const {
-  const Vec2 at = dishes[dish]->screenPosition(), place = places[dish]->screenPosition();
-  return std::abs(at.x - place.x) <= kTolerance &&
-         std::abs(at.y - (place.y + games::kSnapAbove)) <= kTolerance;
+  // The game's controller is bound before its components: its state is published by now.
+  for (std::size_t dish = 0; dish < placed_.size() && dish < locks.size(); ++dish) {
+    auto it = scene().stateValues.find(locks[dish]);
+    const bool* const* flag =
+        it == scene().stateValues.end() ? nullptr : std::get_if<const bool*>(&it->second);
+    if (flag)
+      placed_[dish] = *flag;
+    else
+      b.fault("locks", "the game has no yes/no state named \"" + locks[dish] + "\"");
+  }
 }
 
 void DishNames::onFrame() {
   for (int dish = 0; dish < 3; ++dish) {
-    const bool now = placed(dish);
+    const bool now = placed_[dish] && *placed_[dish];
     if (now && !wasPlaced_[dish]) sayName(dish);
     marks[dish]->active = now;
     wasPlaced_[dish] = now;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,28 +10,26 @@
 namespace budaya {
 
 // Says a dish's name when the child has put it on its place, and shows the placed mark on it,
-// for children who cannot read the names on the places yet. It watches the board: a dish stands
-// placed when it rests where the matching game snaps it, just above its place. The game's
-// controller knows nothing of this.
+// for children who cannot read the names on the places yet. It reads the game's own locks, as the
+// scene publishes them for tools, and changes nothing of the game; the game's controller knows
+// nothing of this.
 class DishNames final : public Controller {
  public:
   void bind(Binder& b) override;
   void onFrame() override;
 
   static constexpr double kAfterTheEffect = 0.4;  // the placed sound is heard first
-  static constexpr float kTolerance = 1;          // screen pixels
 
  private:
-  bool placed(int dish) const;
   void sayName(int dish);
 
-  std::vector<Node*> dishes;  // dishes 1, 2, 3
-  std::vector<Node*> places;  // their places
-  std::vector<Node*> names;   // the name on each place
-  std::vector<Node*> marks;   // the placed mark on each dish
+  std::vector<std::string> locks;  // the game's state that says dish 1, 2, 3 is placed
+  std::vector<Node*> names;        // the name on each dish's place
+  std::vector<Node*> marks;        // the placed mark on each dish
   std::vector<std::string> dishNames;
   std::vector<const SoundClip*> dishVoices;  // entry k says dishNames[k]
   SoundPlayer* voice = nullptr;
+  std::array<const bool*, 3> placed_{};
   std::array<bool, 3> wasPlaced_{};
 };
 

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +23,8 @@
 #include "platform/sound_player.h"
 #include "platform/state_animator.h"
 #include "tests/support/menu_game.h"
+#include "tests/support/programs.h"
+#include "tests/support/scene_faults.h"
 
 namespace budaya {
 namespace {
@@ -451,7 +455,13 @@ TEST_F(Menu, AGameChoiceLoadsTheSceneOfItsGameNumberAfterAReturnFromAnotherGame)
 }
 
 TEST(MenuWithoutGames, AGameTheListLacksBringsTheMenuBackOnItsPlaySubmenuWithOneMessage) {
-  TracedGame menu(/*standIns=*/false);
+  // The game's own scenes with game 2's number kept for a scene not built yet.
+  testkit::TempDir dir;
+  const std::filesystem::path scenes = testkit::copyGameAssets(dir.path());
+  nlohmann::json list = nlohmann::json::parse(testkit::readFile(scenes / "scenes.json"));
+  list["scenes"][3] = nullptr;
+  testkit::writeFile(scenes / "scenes.json", list.dump());
+  TracedGame menu(scenes);
   menu.launch();
   menu.tap(2, "Button_Bermain");
   menu.tap(9, "Bermain2Btn");

@@ -12,6 +12,14 @@ namespace budaya::testkit {
 
 namespace fs = std::filesystem;
 
+fs::path copyGameAssets(const fs::path& dir) {
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets);
+  for (const char* part : {"pictures", "scenes"})
+    fs::copy(fs::path(BUDAYA_ASSETS_DIR) / part, assets / part, fs::copy_options::recursive);
+  return assets / "scenes";
+}
+
 std::string loadingMessages(const std::string& file, const nlohmann::json& scene) {
   ControllerRegistry registry;
   registerGameControllers(registry);

@@ -95,6 +95,21 @@ TEST(SimTrace, TwoGamesOfThePictureQuizAndTheWaysOutMatchTheExpectedTrace) {
   EXPECT_EQ(r.out, readFile(dir + "bermain_1.expected"));
 }
 
+TEST(SimTrace, AGameOfTheFoodMatchingGameAndTheWaysOutMatchTheExpectedTrace) {
+  // Game 2 from the menu: the first set laid out under the tutorial of the first visit, no dish
+  // taken before play; a dish let go on another place (home, both failure sounds), exactly at the
+  // reach (free, silent), within it (snapped above its place, its name said, its mark shown); a
+  // placed dish left alone; the change-over with its log line and the places' new order; six sets
+  // and a time-up with a dish placed; one star for 60 points; back to the play submenu from the
+  // result panel, and on a second visit (no tutorial) from the board with the Back key under the
+  // cover. Voices last 1.5 s, so the times are the game's own.
+  const std::string dir = std::string(BUDAYA_FIXTURES_DIR) + "/sim/";
+  const Outcome r = runSim({"--voice-seconds", "1.5", dir + "bermain_2.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, readFile(dir + "bermain_2.expected"));
+}
+
 TEST(SimTrace, AGameOfTheBalloonQuizAndTheWaysOutMatchTheExpectedTrace) {
   // Game 3 from the menu: the first bunch rising under the tutorial of the first visit, closed by
   // the Back key; the speaker's replay and its 1 s guard; answers right and wrong with locked

@@ -581,6 +581,200 @@ TEST_F(Menu, YesOnTheExitPanelQuitsASecondLaterEvenIfBackCancelsMeanwhile) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The pop-ups speak, and the window dims behind them
+
+// Silences of known lengths instead of the generated voices: the title's voices end a second
+// after they start, each pop-up's line lasts 5 s, longer than any of the walks below wait.
+void shortenVoices(TracedGame& menu) {
+  static const SoundClip kTitle{"judul_pendek", SoundClip::Source::Silence, "", "", 1};
+  static const SoundClip kLine{"baris_panjang", SoundClip::Source::Silence, "", "", 5};
+  for (const char* name : {"Sound_Judul", "Sound_SubJudul", "Sound_Belajar", "Sound_Bermain"})
+    menu.node(name).sound->setClip(&kTitle);
+  for (const char* name : {"Sound_Cerita", "Sound_Iklan", "Sound_Keluar"})
+    menu.node(name).sound->setClip(&kLine);
+}
+
+void tapOrBack(TracedGame& menu, double t, const std::string& what) {
+  if (what == "back")
+    menu.back(t);
+  else
+    menu.tap(t, what);
+}
+
+struct PopUpVoiceCase {
+  const char* name;
+  const char* open;   // the button that opens the panel, or "back"
+  const char* voice;  // the panel's sound player
+  const char* close;  // the answer tapped, or "back"
+  friend void PrintTo(const PopUpVoiceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PopUpVoice : public Menu, public ::testing::WithParamInterface<PopUpVoiceCase> {};
+
+// Opened at 12 s, a panel has swelled in at 13 s; the dim looks before the tweens move the panel,
+// so it sees the panel at rest one frame later and still there the frame after. Any answer, or the
+// Back key, stops the line at once.
+TEST_P(PopUpVoice, SaysItsLineOnceItHasSwelledInAndStopsWhenAnswered) {
+  const PopUpVoiceCase& c = GetParam();
+  menu.launch();
+  shortenVoices(menu);
+  tapOrBack(menu, 12, c.open);
+  menu.runTo(13);
+  EXPECT_THAT(menu.traced(std::string("sound ") + c.voice), IsEmpty()) << "still swelling in";
+  menu.runTo(13.5);
+  EXPECT_THAT(menu.traced(std::string("sound ") + c.voice),
+              ElementsAre("13.033 sound " + std::string(c.voice) + " play"));
+  EXPECT_TRUE(player(c.voice).isPlaying());
+  tapOrBack(menu, 14, c.close);
+  EXPECT_FALSE(player(c.voice).isPlaying());
+  menu.runTo(15.9);
+  EXPECT_THAT(menu.traced(std::string("sound ") + c.voice),
+              ElementsAre("13.033 sound " + std::string(c.voice) + " play",
+                          "14.000 sound " + std::string(c.voice) + " stop"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PopUpVoice,
+    ::testing::Values(
+        PopUpVoiceCase{"StoryOfferNo", "story_Btn", "Sound_Cerita", "storyNey_Btn"},
+        PopUpVoiceCase{"StoryOfferBack", "story_Btn", "Sound_Cerita", "back"},
+        PopUpVoiceCase{"StoryOfferYes", "story_Btn", "Sound_Cerita", "storyYey_Btn"},
+        PopUpVoiceCase{"FreeAdsOke", "FreeAdsButton", "Sound_Iklan", "ConfirmButtonYes"},
+        PopUpVoiceCase{"FreeAdsTutup", "FreeAdsButton", "Sound_Iklan", "ConfirmButtonNo"},
+        PopUpVoiceCase{"FreeAdsBack", "FreeAdsButton", "Sound_Iklan", "back"},
+        PopUpVoiceCase{"ExitTidak", "back", "Sound_Keluar", "Button_BackToMainMenu"},
+        PopUpVoiceCase{"ExitBack", "back", "Sound_Keluar", "back"},
+        PopUpVoiceCase{"ExitYa", "back", "Sound_Keluar", "Button_Exit"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Menu, APopUpAnsweredBeforeItHasSwelledInSaysNothing) {
+  menu.launch();
+  shortenVoices(menu);
+  menu.tap(12, "story_Btn");
+  menu.tap(12.6, "storyNey_Btn");
+  menu.back(16);
+  menu.back(16.5);  // the exit panel, cancelled as it swells
+  menu.runTo(20);
+  for (const char* voice : {"Sound_Cerita", "Sound_Keluar"})
+    EXPECT_THAT(menu.traced(std::string("sound ") + voice), IsEmpty()) << voice;
+}
+
+// The free-ads panel stops no voice: opened while the title speaks, its line waits for the
+// title's voices to end, the subtitle too, which is due at 5 s and ends at 6 s.
+TEST_F(Menu, APopUpsLineWaitsForTheTitlesVoicesToEnd) {
+  menu.launch();
+  shortenVoices(menu);
+  menu.tap(1.5, "FreeAdsButton");
+  menu.runTo(5.99);
+  EXPECT_THAT(menu.traced("sound Sound_Iklan"), IsEmpty());
+  menu.runTo(6.1);
+  ASSERT_THAT(menu.traced("sound Sound_Iklan play"), ::testing::SizeIs(1));
+  EXPECT_GE(player("Sound_Iklan").startsAt(), 6);
+  EXPECT_LT(player("Sound_Iklan").startsAt(), 6.05);
+}
+
+// What a child hears is what the panel shows.
+TEST_F(Menu, EachPopUpSaysItsWrittenLine) {
+  menu.launch();
+  for (const auto& [voice, written] : {std::pair{"Sound_Cerita", "popup_Story_Tulisan"},
+                                       std::pair{"Sound_Iklan", "FreeAdsPanel_Tulisan"},
+                                       std::pair{"Sound_Keluar", "ExitPlane_Tulisan"}}) {
+    std::string text = menu.node(written).text->text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const SoundClip* clip = player(voice).clip();
+    ASSERT_NE(clip, nullptr) << voice;
+    EXPECT_EQ(clip->source, SoundClip::Source::Voice) << voice;
+    EXPECT_EQ(clip->say, text) << voice;
+  }
+}
+
+struct DimCase {
+  const char* name;
+  const char* open;  // the button that opens the panel, or "back"
+  const char* panel;
+  const char* no;    // the answer that closes it
+  double goneAfter;  // seconds from that answer
+  friend void PrintTo(const DimCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PopUpDim : public Menu, public ::testing::WithParamInterface<DimCase> {
+ protected:
+  Node& dim() { return menu.node("Redup"); }
+  // The dim's rectangle on the screen, which must hold the whole window.
+  void expectCoversTheWindow(float width, float height) {
+    menu.game().game().setScreen(width, height);
+    const Node& d = dim();
+    const Box on = d.worldMatrix().bounds(d.rect());
+    EXPECT_LE(on.left, 0) << width << "x" << height;
+    EXPECT_LE(on.bottom, 0) << width << "x" << height;
+    EXPECT_GE(on.right, width) << width << "x" << height;
+    EXPECT_GE(on.top, height) << width << "x" << height;
+  }
+};
+
+TEST_P(PopUpDim, CoversTheWindowBehindAnOpenPanelAndTakesNoTapOnceItIsAnswered) {
+  const DimCase& c = GetParam();
+  menu.launch();
+  menu.runTo(11);
+  EXPECT_FALSE(dim().activeInHierarchy()) << "no panel is up";
+  tapOrBack(menu, 12, c.open);
+  menu.runTo(13.5);
+  ASSERT_TRUE(dim().activeInHierarchy());
+  const float full = dim().alpha;
+  EXPECT_GT(full, 0.3f);
+  EXPECT_LT(full, 0.8f);  // the screen behind still shows
+  for (const auto& [w, h] : {std::pair{1920.f, 1080.f}, std::pair{1024.f, 768.f},
+                             std::pair{1080.f, 1920.f}, std::pair{2520.f, 1080.f}})
+    expectCoversTheWindow(w, h);
+  menu.game().game().setScreen(1920, 1080);
+
+  // Everything a child sees is under it but the pop-ups themselves and the transition.
+  std::vector<const Node*> drawn;
+  menu.scene().root().visit([&](const Node& n) { drawn.push_back(&n); });
+  const auto at = [&](const Node& n) { return std::find(drawn.begin(), drawn.end(), &n); };
+  for (const Node* n : drawn) {
+    if (!n->image && !n->text) continue;
+    bool inPanel = false;
+    for (const Node* p = n; p; p = p->parent())
+      for (const char* panel : {"popup_Story", "FreeAdsPanel", "ExitPlane"})
+        inPanel = inPanel || p == &menu.node(panel);
+    if (inPanel) {
+      EXPECT_GT(at(*n), at(dim())) << n->name << " is drawn under the dim";
+    } else if (n->name != "transition" && n != &dim()) {
+      EXPECT_LT(at(*n), at(dim())) << n->name << " is drawn over the dim";
+    }
+  }
+
+  // A tap beside the panel reaches nothing: neither the music button, which no pop-up switches
+  // off, nor, behind the exit panel, the main screen's buttons.
+  menu.tap(13.6, "Button_BGM");
+  EXPECT_TRUE(G::BGM);
+  const std::string open = state();
+  menu.tap(13.8, "story_Btn");
+  EXPECT_EQ(state(), open);
+  EXPECT_TRUE(menu.node(c.panel).scale.x > 0.99f);
+
+  // Answered, the panel shrinks away with the dim, which no longer takes a tap.
+  menu.tap(14, c.no);
+  menu.tap(14.1, "Button_BGM");
+  EXPECT_FALSE(G::BGM);
+  menu.runTo(14 + c.goneAfter - 0.25);
+  EXPECT_TRUE(dim().activeInHierarchy());
+  EXPECT_GT(dim().alpha, 0);
+  EXPECT_LT(dim().alpha, full);
+  menu.runTo(14 + c.goneAfter + 0.05);
+  EXPECT_FALSE(dim().activeInHierarchy()) << "the panel is gone";
+  EXPECT_EQ(state(), "utama");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PopUpDim,
+    ::testing::Values(DimCase{"StoryOffer", "story_Btn", "popup_Story", "storyNey_Btn", 1},
+                      DimCase{"FreeAds", "FreeAdsButton", "FreeAdsPanel", "ConfirmButtonNo", 1},
+                      DimCase{"Exit", "back", "ExitPlane", "Button_BackToMainMenu", 1.6}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
 // Timelines
 
 TEST_F(Menu, LearningOpeningEmptiesTheMainScreenAndSettlesTheLastTopicAtSixSeconds) {

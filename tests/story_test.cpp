@@ -539,6 +539,51 @@ TEST_F(Story, TheCurtainsHideTheNeighbouringPanelsOnTheWidestScreen) {
     EXPECT_GT(at(curtain), at("Panel_3")) << curtain;
 }
 
+// On a 4:3 screen the layout shows 1440 units from top to bottom: both curtains reach its top and
+// bottom edges, so no plain band shows beside the stage above or below them.
+TEST_F(Story, TheCurtainsReachTheTopAndBottomOfA4To3Screen) {
+  story.launchOn("Story");
+  story.game().game().setScreen(1024, 768);
+  for (const char* curtain : {"Tirai_Kiri", "Tirai_Kanan"}) {
+    const Node& n = story.node(curtain);
+    const Box on = n.worldMatrix().bounds(n.rect());
+    EXPECT_LE(on.bottom, 0) << curtain;
+    EXPECT_GE(on.top, 768) << curtain;
+  }
+}
+
+// Each text keeps clear of the edges of the band it is written on: the panels' lines of their
+// cream band, the title of its ribbon's cream middle.
+TEST_F(Story, TheTextsLieInsideTheirBandsWithRoomToSpare) {
+  story.launchOn("Story");
+  struct Band {
+    const char* text;
+    Vec2 picture;                    // the size of the picture under the text
+    float left, top, right, bottom;  // the band, in the picture's own pixels, y down
+  };
+  const Band bands[] = {
+      {"Panel_1_Tulisan", {920, 700}, 28, 508, 884, 666},
+      {"Panel_2_Tulisan", {920, 700}, 28, 508, 884, 666},
+      {"Panel_3_Tulisan", {920, 700}, 28, 508, 884, 666},
+      {"Judul_Cerita_Tulisan", {900, 160}, 90, 8, 810, 126},
+  };
+  constexpr float kSides = 32, kAboveAndBelow = 10;
+  for (const Band& b : bands) {
+    const Node& text = story.node(b.text);
+    const Node& under = *text.parent();
+    ASSERT_EQ(under.size.x, b.picture.x) << b.text;
+    ASSERT_EQ(under.size.y, b.picture.y) << b.text;
+    // The band in the text's parent's units, y up from its centre.
+    const float left = b.left - b.picture.x / 2, right = b.right - b.picture.x / 2;
+    const float top = b.picture.y / 2 - b.top, bottom = b.picture.y / 2 - b.bottom;
+    const Box box = text.localMatrix().bounds(text.rect());
+    EXPECT_GE(box.left - left, kSides) << b.text;
+    EXPECT_GE(right - box.right, kSides) << b.text;
+    EXPECT_GE(top - box.top, kAboveAndBelow) << b.text;
+    EXPECT_GE(box.bottom - bottom, kAboveAndBelow) << b.text;
+  }
+}
+
 // On the last panel both buttons are offered: each at least 150 px a side on the 1920x1080
 // layout, out of the bottom 80 px, and at least 40 px apart.
 TEST_F(Story, TheOfferedButtonsAreLargeApartAndClearOfTheBottomEdge) {

@@ -7,13 +7,20 @@
 #     learning submenu, picks a topic; in the learning scene closes the tutorial, browses one card
 #     on and goes back with Escape; back on the menu closes the submenu, opens the play submenu and
 #     starts game 1; in game 1 closes the tutorial, answers the first question and leaves with
-#     Escape; back on the menu closes the submenu and quits with "Ya";
-# and shows the game's log lines that prove each reached the scene's controller. Game 1 logs
-# nothing: its answer is proved by the screenshot, where the right mark has come up on the tapped
-# picture. It saves a screenshot of each window on the way.
+#     Escape; back on the menu closes the submenu, opens the play submenu again and starts game 2;
+#     in game 2 closes the tutorial, carries a dish onto its own place and another onto a wrong
+#     place with the mouse held down, and leaves with Escape; back on the menu closes the submenu
+#     and quits with "Ya";
+# and shows the game's log lines that prove each reached the scene's controller. Games 1 and 2 log
+# nothing there: game 1's answer is proved by the screenshot, where the right mark has come up on
+# the tapped picture, and game 2's drags by theirs: the placed mark on the dish carried to its
+# place, and the other dish away from home while carried and back home once let go. It saves a
+# screenshot of each window on the way.
 # Usage: tools/window_check.sh [SCREENSHOT.png]   (default: BUILD/window-check.png; the menu's
 # is the same name with -menu before .png, the learning scene's -belajar and -kartu, game 1's
-# -bermain (its tutorial), -soal (the first question) and -benar (the answer's mark))
+# -bermain (its tutorial), -soal (the first question) and -benar (the answer's mark), game 2's
+# -makanan (the first set), -bawa (a dish carried to a wrong place) and -taruh (one dish placed,
+# the other back home))
 # BUDAYA_BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -25,6 +32,8 @@ menu_shot="${shot%.png}-menu.png"
 learn_shot="${shot%.png}-belajar.png" card_shot="${shot%.png}-kartu.png"
 play_shot="${shot%.png}-bermain.png" question_shot="${shot%.png}-soal.png"
 answer_shot="${shot%.png}-benar.png"
+food_shot="${shot%.png}-makanan.png" carry_shot="${shot%.png}-bawa.png"
+placed_shot="${shot%.png}-taruh.png"
 width=1280 height=720
 
 bash tools/setup.sh
@@ -121,6 +130,23 @@ mark_colour() {
   echo none
 }
 
+# placed_mark SHOT X Y: whether the placed mark of game 2 (leaf green disc, cream tick) shows
+# centred at (X, Y) in SHOT: a 4x4 patch of the disc below the tick's bend is leaf green and a 3x3
+# patch on the bend is cream. The window is 1280x720, so the 110-pixel mark is drawn 73 pixels
+# wide: the bend is 7 left of and 7 below its centre, the patch of the disc 20 below. The dish
+# pictures have greens of their own, but not with the tick over them.
+placed_mark() {
+  local disc="4x4+$(($2 - 6))+$(($3 + 18))" bend="3x3+$(($2 - 8))+$(($3 + 6))"
+  [[ "$(compare -metric AE -fuzz 10% "$1[$disc]" -size 4x4 'xc:#5b8c3a' null: 2>&1)" == 0 ]] &&
+    [[ "$(compare -metric AE -fuzz 10% "$1[$bend]" -size 3x3 'xc:#fff4dc' null: 2>&1)" == 0 ]]
+}
+
+# same_spot A B X Y: whether the 120x120 patch centred at (X, Y) is the same in shots A and B.
+same_spot() {
+  local at="120x120+$(($3 - 60))+$(($4 - 60))"
+  [[ "$(compare -metric AE -fuzz 5% "$1[$at]" "$2[$at]" null: 2>&1)" == 0 ]]
+}
+
 shoot() {
   import -window "$wid" "$1"
   echo "== screenshot: $1 ($(identify -format '%wx%h' "$1"))"
@@ -129,6 +155,21 @@ shoot() {
 click() {
   echo "== click $1 at ($2, $3)"
   xdotool mousemove --window "$wid" "$2" "$3" click 1
+}
+
+# carry WHAT FROM_X FROM_Y TO_X TO_Y: presses the mouse on FROM and moves it to TO in eight steps,
+# as a finger carries a dish; the button stays down until let_go.
+carry() {
+  echo "== carry $1 from ($2, $3) to ($4, $5)"
+  xdotool mousemove --window "$wid" "$2" "$3" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$wid" $(($2 + ($4 - $2) * step / 8)) $(($3 + ($5 - $3) * step / 8))
+    sleep 0.04
+  done
+}
+let_go() {
+  echo "== let go"
+  xdotool mouseup 1
 }
 
 escape() {
@@ -200,6 +241,20 @@ menu_check() {
   right="$(right_button "$scenes" "$play")" || fail "budaya-sim found no right answer to game 1's first question"
   read -r answer_x answer_y < <(where "$scenes" "Pakaian_Button_Container_$right" 40 "$play")
   read -r mark_x mark_y < <(where "$scenes" "Image_True_$right" 40 "$play")
+  # Game 2: its tutorial comes 2 s after the scene, its dish group has swollen in by 40 s after
+  # the tutorial is closed at 25. Dish 1 goes to its own place, dish 2 to dish 3's; the mark of
+  # dish 1 is probed once budaya-sim's game has placed it there (budaya-sim's screen pixels count
+  # from the bottom).
+  local food=$'at 2 tap Button_Bermain\nat 8 tap Bermain2Btn'
+  read -r game2_x game2_y < <(where "$scenes" Bermain2Btn 8 "at 2 tap Button_Bermain")
+  read -r main2_x main2_y < <(where "$scenes" Tutorial_Tutup 25 "$food")
+  food+=$'\nat 25 tap Tutorial_Tutup'
+  read -r dish1_x dish1_y < <(where "$scenes" Makanan_1 40 "$food")
+  read -r dish2_x dish2_y < <(where "$scenes" Makanan_2 40 "$food")
+  read -r own_x own_y < <(where "$scenes" Makanan_1_Jawaban 40 "$food")
+  read -r other_x other_y < <(where "$scenes" Makanan_3_Jawaban 40 "$food")
+  read -r placed_x placed_y < <(where "$scenes" Tanda_Taruh_1 41 \
+    "$food"$'\n'"at 40 drag Makanan_1 $own_x $((height - own_y))"$'\nat 40.5 release')
   start "$scenes"
 
   sleep 2.5
@@ -257,6 +312,45 @@ menu_check() {
   }
   until_ok 3 marked || fail "no right mark came up on answer $right (see $answer_shot)"
   echo "   the right mark shows on answer $right: $answer_shot"
+  escape  # leaves from the board; the menu reopens its play submenu
+  sleep 10
+  escape  # closes the submenu
+  sleep 5
+
+  # Game 2 opens 4 s after its button and fades its tutorial in 2 s later, on the first visit of a
+  # launch; closed, its dish group swells in over 1.5 s. A dish carried onto its own place snaps
+  # above it and shows its mark; one let go on a wrong place goes back home. Leaving with Escape
+  # and quitting from the menu it comes back to proves the way back.
+  click Bermain "$bermain_x" "$bermain_y"
+  sleep 6.5
+  click "game 2" "$game2_x" "$game2_y"
+  sleep 8
+  click "Ayo main!" "$main2_x" "$main2_y"
+  sleep 2.5
+  shoot "$food_shot"
+  ! placed_mark "$food_shot" "$placed_x" "$placed_y" ||
+    fail "a placed mark shows before any dish was placed (see $food_shot)"
+  carry "dish 1 to its own place" "$dish1_x" "$dish1_y" "$own_x" "$own_y"
+  let_go
+  sleep 0.3
+  carry "dish 2 to dish 3's place" "$dish2_x" "$dish2_y" "$other_x" "$other_y"
+  sleep 0.3  # a few frames, so that the dish is drawn where the mouse holds it
+  shoot "$carry_shot"
+  ! same_spot "$food_shot" "$carry_shot" "$dish2_x" "$dish2_y" ||
+    fail "dish 2 did not leave home while carried (see $carry_shot)"
+  ! same_spot "$food_shot" "$carry_shot" "$other_x" "$other_y" ||
+    fail "dish 2 is not over dish 3's place while carried there (see $carry_shot)"
+  let_go
+  sleep 0.3
+  shoot "$placed_shot"
+  placed_mark "$placed_shot" "$placed_x" "$placed_y" ||
+    fail "no placed mark shows on dish 1 on its place (see $placed_shot)"
+  echo "   dish 1 is placed with its mark: $placed_shot"
+  same_spot "$food_shot" "$placed_shot" "$dish2_x" "$dish2_y" ||
+    fail "dish 2 is not back home after a wrong place (see $placed_shot)"
+  same_spot "$food_shot" "$placed_shot" "$other_x" "$other_y" ||
+    fail "dish 2 stayed on dish 3's place (see $placed_shot)"
+  echo "   dish 2 is back home and dish 3's place empty again: $placed_shot"
   escape  # leaves from the board; the menu reopens its play submenu
   sleep 10
   escape  # closes the submenu

@@ -1033,5 +1033,47 @@ TEST_F(ExitComponent, EveryBackReplaysTheOpeningAndUnlocksTheAnswers) {
   EXPECT_THAT(game.traced("quit"), ElementsAre("8.000 quit"));
 }
 
+// The pop-ups' voices beside ExitBtn in a scene of their own: ExitBtn swells its panel in anew at
+// every Back press, and the panel says its line again each time it comes to rest anew.
+TEST_F(ExitComponent, APanelSwelledInAgainSaysItsLineAgainOnceAtRest) {
+  std::ofstream(dir_ / "scenes" / "keluar.json") << R"({
+      "clips": {"baris": {"silence": 0.5}},
+      "nodes": [
+        {"name": "Suara", "sound": {"clip": "baris"}},
+        {"name": "Redup", "active": false, "size": [5760, 3600], "alpha": 0.5},
+        {"name": "ExitPlane", "scale": [0, 0, 1], "size": [1000, 620], "children": [
+          {"name": "Button_Exit", "pos": [-200, -185], "size": [300, 140],
+           "button": {"onClick": "ExitBtn.YesBtn"}},
+          {"name": "Button_BackToMainMenu", "pos": [200, -185], "size": [300, 140],
+           "button": {"onClick": "ExitBtn.NoBtn"}}]}
+      ],
+      "controller": {"class": "FixtureGuard", "fields": {"Panel": "ExitPlane"}},
+      "components": [
+        {"class": "ExitBtn", "fields": {
+          "ExitPlane": "ExitPlane", "Btn_Exit": "Button_Exit", "Button_Exit": "Button_Exit",
+          "Btn_BackToMainMenu": "Button_BackToMainMenu",
+          "Button_BackToMainMenu": "Button_BackToMainMenu"}},
+        {"class": "PopUpPanels", "fields": {
+          "panels": ["ExitPlane"], "answers": ["Button_BackToMainMenu"], "voices": ["Suara"],
+          "otherVoices": [], "dim": "Redup"}}]
+    })";
+  TracedGame game(dir_ / "scenes");
+  game.launch();
+  Node& dim = game.node("Redup");
+  game.back(1);
+  game.runTo(1.5);
+  EXPECT_NEAR(dim.alpha, 0.5f, kNear);  // full once the panel is at its own size or more
+  EXPECT_TRUE(dim.cover);
+  game.back(3);  // open at rest: it swells in again from there
+  game.runTo(4.5);
+  game.tap(5, "Button_BackToMainMenu");
+  EXPECT_FALSE(dim.cover);
+  game.runTo(7);
+  EXPECT_THAT(
+      game.traced("sound Suara"),
+      ElementsAre("2.033 sound Suara play", "4.033 sound Suara play", "5.000 sound Suara stop"));
+  EXPECT_FALSE(dim.activeInHierarchy());
+}
+
 }  // namespace
 }  // namespace budaya

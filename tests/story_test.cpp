@@ -539,16 +539,20 @@ TEST_F(Story, TheCurtainsHideTheNeighbouringPanelsOnTheWidestScreen) {
     EXPECT_GT(at(curtain), at("Panel_3")) << curtain;
 }
 
-// On a 4:3 screen the layout shows 1440 units from top to bottom: both curtains reach its top and
-// bottom edges, so no plain band shows beside the stage above or below them.
-TEST_F(Story, TheCurtainsReachTheTopAndBottomOfA4To3Screen) {
+// A screen taller than 16:9 shows more of the layout above and below it (1440 units from top to
+// bottom at 4:3, 3413 at 9:16): both curtains reach its top and bottom edges, so no plain band
+// shows beside the stage above or below them.
+TEST_F(Story, TheCurtainsReachTheTopAndBottomOfTallerScreens) {
   story.launchOn("Story");
-  story.game().game().setScreen(1024, 768);
-  for (const char* curtain : {"Tirai_Kiri", "Tirai_Kanan"}) {
-    const Node& n = story.node(curtain);
-    const Box on = n.worldMatrix().bounds(n.rect());
-    EXPECT_LE(on.bottom, 0) << curtain;
-    EXPECT_GE(on.top, 768) << curtain;
+  for (const auto& [width, height] :
+       {std::pair{1024.f, 768.f}, std::pair{1024.f, 1024.f}, std::pair{1080.f, 1920.f}}) {
+    story.game().game().setScreen(width, height);
+    for (const char* curtain : {"Tirai_Kiri", "Tirai_Kanan"}) {
+      const Node& n = story.node(curtain);
+      const Box on = n.worldMatrix().bounds(n.rect());
+      EXPECT_LE(on.bottom, 0) << curtain << " at " << width << "x" << height;
+      EXPECT_GE(on.top, height) << curtain << " at " << width << "x" << height;
+    }
   }
 }
 

@@ -35,14 +35,20 @@ class ImageView {
   const Picture* picture_ = nullptr;
 };
 
+// Text inside its node's rectangle, its box, less a margin on each side. A text too large for
+// the box is drawn smaller until it fits; one that may wrap first breaks its lines at spaces to
+// the box's width. A node without a size has no box: its text keeps its size.
 class TextLabel {
  public:
   enum class Align { Left, Center, Right };
+  enum class Fit { Shrink, Wrap };
   std::string text;  // UTF-8, may hold line feeds
   float fontSize = 44;
   bool bold = false;
   Color color{0x4a, 0x2c, 0x1a, 255};
   Align align = Align::Center;
+  Fit fit = Fit::Shrink;
+  Vec2 margin;  // in the node's units, kept clear at the left and right (x), bottom and top (y)
 };
 
 // A clickable control. A click is a press and a release on the same button.

@@ -108,6 +108,27 @@ void NodeBuilder::text(const json& spec, Node& node, const std::string& where) {
     else
       r.fault("align", "expected \"left\", \"center\" or \"right\", found \"" + *a + "\"");
   }
+  if (auto f = r.text("fit")) {
+    if (*f == "shrink")
+      t.fit = TextLabel::Fit::Shrink;
+    else if (*f == "wrap")
+      t.fit = TextLabel::Fit::Wrap;
+    else
+      r.fault("fit", "expected \"shrink\" or \"wrap\", found \"" + *f + "\"");
+  }
+  // A text over its node's own picture (a card, a panel) keeps clear of the picture's rim: by
+  // its font size, at most a quarter of the node's size.
+  if (node.image)
+    t.margin = {std::min(t.fontSize, node.size.x / 4), std::min(t.fontSize, node.size.y / 4)};
+  if (auto m = r.vec2("margin")) {
+    t.margin = *m;
+    const bool room = (node.size.x == 0 || 2 * m->x < node.size.x) &&
+                      (node.size.y == 0 || 2 * m->y < node.size.y);
+    if (m->x < 0 || m->y < 0)
+      r.fault("margin", "expected a margin of 0 or more");
+    else if (!room)
+      r.fault("margin", "expected a margin that leaves room inside the node's size");
+  }
   r.finish();
 }
 

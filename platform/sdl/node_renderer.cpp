@@ -57,11 +57,11 @@ Box intersection(const Box& a, const Box& b) {
 // A box around a label's text, however its font draws it, without drawing it: no glyph is
 // wider or a line taller than one and a half times the font size, and a character takes at
 // least one byte. Text is centred vertically in the node's rectangle and aligned inside it
-// horizontally, or centred on the pivot of a node without a size.
-Box textBounds(const Node& node) {
-  const TextLabel& label = *node.text;
+// horizontally, or centred on the pivot of a node without a size. `shown` is the text with the
+// lines its wrapping breaks, at `fontSize`.
+Box textBounds(const Node& node, const std::string& shown, float fontSize) {
   std::size_t lines = 1, longest = 0, run = 0;
-  for (char c : label.text) {
+  for (char c : shown) {
     if (c == '\n') {
       ++lines;
       run = 0;
@@ -69,7 +69,7 @@ Box textBounds(const Node& node) {
       longest = std::max(longest, ++run);
     }
   }
-  const float em = 1.5f * label.fontSize, w = longest * em, h = lines * em;
+  const float em = 1.5f * fontSize, w = longest * em, h = lines * em;
   const Box r = node.rect();
   const float bottom = r.bottom + node.size.y / 2 - h / 2;
   return {r.left - w, bottom, r.right + w, bottom + h};
@@ -212,19 +212,32 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
 void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) {
   const TextLabel& label = *node.text;
   if (collapsed(world) || !(label.fontSize > 0) || invisible(alpha, label.color)) return;
+  // Its box is the node's rectangle less the margin; a node without a size has none.
+  const bool boxed = node.size.x != 0 || node.size.y != 0;
+  const Vec2 box{node.size.x - 2 * label.margin.x, node.size.y - 2 * label.margin.y};
+  const FittedText* fitted = boxed ? &texts_.fit(label, box) : nullptr;
+  const std::string& shown = fitted ? fitted->text : label.text;
+  const float fontSize = fitted ? fitted->fontSize : label.fontSize;
   // Inside a viewport, a text scrolled wholly out of it is not drawn into a texture either.
-  if (clipped_ && outsideClip(world, textBounds(node))) return;
+  if (clipped_ && outsideClip(world, textBounds(node, shown, fontSize))) return;
   const float pixelsPerUnit = length(world.c, world.d);
-  const TextImage image = texts_.text(label, label.fontSize * pixelsPerUnit);
+  const TextImage image = texts_.text(label, shown, fontSize * pixelsPerUnit);
   if (!image.texture) return;
-  const float unitsPerTexel = label.fontSize / image.pixelSize;
-  const float w = image.width * unitsPerTexel, h = image.height * unitsPerTexel;
+  const float unitsPerTexel = fontSize / image.pixelSize;
+  float w = image.width * unitsPerTexel, h = image.height * unitsPerTexel;
+  // The fit is measured at one pixel a unit; a face drawn at another size rounds its widths a
+  // little otherwise, and the box holds that too.
+  if (boxed) {
+    const float k = std::min({1.0f, box.x > 0 ? box.x / w : 1.0f, box.y > 0 ? box.y / h : 1.0f});
+    w *= k;
+    h *= k;
+  }
   const Box r = node.rect();
   const float centreY = r.bottom + node.size.y / 2;
   float x0 = r.left + (node.size.x - w) / 2;
-  if (node.size.x != 0 || node.size.y != 0) {
-    if (label.align == TextLabel::Align::Left) x0 = r.left;
-    if (label.align == TextLabel::Align::Right) x0 = r.left + node.size.x - w;
+  if (boxed) {
+    if (label.align == TextLabel::Align::Left) x0 = r.left + label.margin.x;
+    if (label.align == TextLabel::Align::Right) x0 = r.left + node.size.x - label.margin.x - w;
   }
   // The texture already has the label's colour; only its opacity is left to apply.
   drawQuad({image.texture, image.width, image.height, false, image.ink}, world, x0, centreY - h / 2,

@@ -15,6 +15,7 @@ namespace {
 constexpr int kStepsPerOctave = 8;  // about 9% between sizes: text shows a coarse step sooner
 constexpr int kMaxPixelSize = 400;  // larger text is drawn scaled up from this size
 constexpr std::uint64_t kIdleFrames = 120;
+constexpr int kFitSteps = 100;  // sizes tried when fitting a text into its box
 
 int wrappedAlign(TextLabel::Align align) {
   switch (align) {
@@ -27,15 +28,61 @@ int wrappedAlign(TextLabel::Align align) {
   }
   return TTF_WRAPPED_ALIGN_CENTER;
 }
+
+int widthOf(TTF_Font* face, const std::string& line) {
+  int w = 0, h = 0;
+  if (line.empty() || TTF_SizeUTF8(face, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// The size of the text drawn in that face, in pixels: its widest line, and its lines as
+// TTF_RenderUTF8_Blended_Wrapped stacks them.
+std::pair<int, int> extentOf(TTF_Font* face, const std::string& text) {
+  int width = 0, lines = 0;
+  for (std::size_t start = 0; start <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    width = std::max(width, widthOf(face, text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return {width, (lines - 1) * TTF_FontLineSkip(face) + TTF_FontHeight(face)};
+}
+
+// The text with a line broken at a space wherever the next word would take it past `width`
+// pixels; its own line feeds stay. A word wider than that has a line of its own.
+std::string wrapped(TTF_Font* face, const std::string& text, float width) {
+  std::string out;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string paragraph = text.substr(start, end - start);
+    std::string line;
+    for (std::size_t pos = 0; pos <= paragraph.size();) {
+      const std::size_t space = std::min(paragraph.find(' ', pos), paragraph.size());
+      const std::string word = paragraph.substr(pos, space - pos);
+      if (pos == 0) {
+        line = word;
+      } else if (const std::string longer = line + ' ' + word; widthOf(face, longer) <= width) {
+        line = longer;
+      } else {
+        out += line + '\n';
+        line = word;
+      }
+      pos = space + 1;
+    }
+    out += line;
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {}
 
-TextImage TextCache::text(const TextLabel& label, float pixelSize) {
-  if (label.text.empty() || !(pixelSize > 0.5f)) return {};
+TextImage TextCache::text(const TextLabel& label, const std::string& shown, float pixelSize) {
+  if (shown.empty() || !(pixelSize > 0.5f)) return {};
   const Color& c = label.color;
-  Key key{label.text, std::min(kMaxPixelSize, static_cast<int>(std::lround(pixelSize))), label.bold,
+  Key key{shown, std::min(kMaxPixelSize, static_cast<int>(std::lround(pixelSize))), label.bold,
           std::uint32_t{c.r} << 16 | c.g << 8 | c.b, static_cast<int>(label.align)};
   // Exactly at its size when it is new, when it has held that size a while, or when that texture
   // is there already; else a step of the ladder.
@@ -53,7 +100,7 @@ TextImage TextCache::text(const TextLabel& label, float pixelSize) {
   }
   const int size = std::get<1>(key);
   auto found = texts_.find(key);
-  if (found == texts_.end()) found = texts_.emplace(key, render(label, size)).first;
+  if (found == texts_.end()) found = texts_.emplace(key, render(label, shown, size)).first;
   Entry& e = found->second;
   e.lastUse = frame_;
   return {e.texture.get(), e.width, e.height, e.pixelSize, e.ink};
@@ -92,18 +139,50 @@ TTF_Font* TextCache::font(bool bold, int pixelSize) {
   return found->second.get();
 }
 
+const FittedText& TextCache::fit(const TextLabel& label, Vec2 box) {
+  FitKey key{label.text, label.fontSize, label.bold, static_cast<int>(label.fit), box.x, box.y};
+  auto [found, added] = fits_.try_emplace(std::move(key));
+  if (added) found->second = fitted(label, box);
+  return found->second;
+}
+
+// From the label's own size down, until the text fits: a text that only shrinks goes straight to
+// the size its overshoot asks for, then a pixel at a time (a face's widths do not scale exactly);
+// one that wraps steps down slowly, as a smaller face may need fewer lines.
+FittedText TextCache::fitted(const TextLabel& label, Vec2 box) {
+  const float width = box.x > 0 ? box.x : INFINITY, height = box.y > 0 ? box.y : INFINITY;
+  FittedText best{label.text, label.fontSize};
+  float size = label.fontSize;
+  for (int step = 0; step < kFitSteps && size > 0; ++step) {
+    const int pixels = std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixelSize);
+    TTF_Font* face = font(label.bold, pixels);
+    if (!face) break;
+    const float unit = size / pixels;  // units a measured pixel
+    best.text =
+        label.fit == TextLabel::Fit::Wrap ? wrapped(face, label.text, width / unit) : label.text;
+    best.fontSize = size;
+    const auto [w, h] = extentOf(face, best.text);
+    if (w * unit <= width && h * unit <= height) break;
+    const float over = std::min(width / (w * unit), height / (h * unit));
+    const float smaller = label.fit == TextLabel::Fit::Wrap ? 0.95f * size : over * size;
+    size = std::min(smaller, (pixels - 1) * unit);
+  }
+  return best;
+}
+
 // A text that cannot be drawn is kept as an empty entry, so it is not tried every frame.
-TextCache::Entry TextCache::render(const TextLabel& label, int pixelSize) {
+TextCache::Entry TextCache::render(const TextLabel& label, const std::string& shown,
+                                   int pixelSize) {
   TTF_Font* face = font(label.bold, pixelSize);
   if (!face) return {};
   ++rasterisations_;
   TTF_SetFontWrappedAlign(face, wrappedAlign(label.align));
   const SDL_Color color{label.color.r, label.color.g, label.color.b, 255};
   // Wrap length 0: lines break only at the text's own line feeds.
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(face, label.text.c_str(), color, 0));
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(face, shown.c_str(), color, 0));
   TexturePtr texture = surface ? smoothTexture(renderer_, surface.get()) : nullptr;
   if (!texture) {
-    std::cerr << "budaya: " << sdlError("cannot draw the text \"" + label.text + "\"") << '\n';
+    std::cerr << "budaya: " << sdlError("cannot draw the text \"" + shown + "\"") << '\n';
     return {};
   }
   return {std::move(texture), surface->w, surface->h, pixelSize, inkOf(surface.get()).bounds};
@@ -129,6 +208,7 @@ std::size_t TextCache::textureBytes() const {
 
 void TextCache::clear() {
   texts_.clear();
+  fits_.clear();
   settle_.clear();
   seen_.clear();
 }

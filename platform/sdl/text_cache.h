@@ -22,6 +22,13 @@ struct TextImage {
   SDL_Rect ink{0, 0, 0, 0};        // the part of it that shows: the rest is transparent
 };
 
+// What a label shows in its box: its text, with the line feeds its wrapping adds, at the font size
+// (in its node's units) at which it fits.
+struct FittedText {
+  std::string text;
+  float fontSize = 0;
+};
+
 // Textures of a scene's texts, drawn at the size they cover on screen so that they are crisp at
 // any resolution. While that size keeps changing it is drawn from a texture it has near that
 // size, else rounded up to a step of a fine geometric ladder, so a label that grows smoothly is
@@ -31,8 +38,14 @@ class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, std::filesystem::path fonts);
 
-  // The label's text at about `pixelSize` screen pixels per font unit size.
-  TextImage text(const TextLabel& label, float pixelSize);
+  // `shown` in the label's face, colour and alignment, at about `pixelSize` screen pixels per
+  // font unit size.
+  TextImage text(const TextLabel& label, const std::string& shown, float pixelSize);
+
+  // The label's text fitted into a box of `box` units of its node (an axis of 0 or less bounds
+  // nothing), as its fit asks: measured with the font at one pixel a unit, the size the layout
+  // is drawn at on a 1920x1080 screen. Kept until clear().
+  const FittedText& fit(const TextLabel& label, Vec2 box);
 
   // Frees texts that were not drawn for a while (a counting label leaves many behind).
   void releaseIdle();
@@ -54,14 +67,19 @@ class TextCache {
   using Key = std::tuple<std::string, int, bool, std::uint32_t, int>;
   using Texts = std::map<Key, Entry>;
 
+  // text, font size, bold, fit, box width and height
+  using FitKey = std::tuple<std::string, float, bool, int, float, float>;
+
   TTF_Font* font(bool bold, int pixelSize);
   Texts::iterator nearbyText(const Key& key);
-  Entry render(const TextLabel& label, int pixelSize);
+  Entry render(const TextLabel& label, const std::string& shown, int pixelSize);
+  FittedText fitted(const TextLabel& label, Vec2 box);
 
   SDL_Renderer* renderer_;
   std::filesystem::path fonts_;
   std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
   Texts texts_;
+  std::map<FitKey, FittedText> fits_;
   SettleCounter<Key> settle_;
   std::set<Key> seen_;  // the texts drawn so far, whatever their size (as size 0)
   std::uint64_t frame_ = 1;

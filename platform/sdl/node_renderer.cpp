@@ -206,9 +206,9 @@ void NodeRenderer::drawImage(const Node& node, const Affine& world, const Affine
            r.left, r.bottom, r.right, r.top, Color{255, 255, 255, tint.a}, alpha);
 }
 
-// Text keeps its own proportions: it is centred vertically in the node's rectangle and aligned
-// horizontally to its left edge, centre or right edge; a node without a size centres it on its
-// pivot.
+// Text keeps its own proportions: it is fitted into its box, centred vertically in the node's
+// rectangle and aligned horizontally to the box's left edge, centre or right edge; a node without
+// a size centres it on its pivot.
 void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) {
   const TextLabel& label = *node.text;
   if (collapsed(world) || !(label.fontSize > 0) || invisible(alpha, label.color)) return;

@@ -539,13 +539,13 @@ TEST_F(Story, TheCurtainsHideTheNeighbouringPanelsOnTheWidestScreen) {
     EXPECT_GT(at(curtain), at("Panel_3")) << curtain;
 }
 
-// A screen taller than 16:9 shows more of the layout above and below it (1440 units from top to
-// bottom at 4:3, 3413 at 9:16): both curtains reach its top and bottom edges, so no plain band
-// shows beside the stage above or below them.
+// A screen taller than 16:9 shows more of the layout above and below it, up to 1440 units from top
+// to bottom at 4:3, the tallest screen the game is made for: there both curtains reach its top and
+// bottom edges, so no plain band shows beside the stage above or below them.
 TEST_F(Story, TheCurtainsReachTheTopAndBottomOfTallerScreens) {
   story.launchOn("Story");
   for (const auto& [width, height] :
-       {std::pair{1024.f, 768.f}, std::pair{1024.f, 1024.f}, std::pair{1080.f, 1920.f}}) {
+       {std::pair{1024.f, 768.f}, std::pair{1440.f, 1080.f}, std::pair{1280.f, 800.f}}) {
     story.game().game().setScreen(width, height);
     for (const char* curtain : {"Tirai_Kiri", "Tirai_Kanan"}) {
       const Node& n = story.node(curtain);

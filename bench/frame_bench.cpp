@@ -1,4 +1,4 @@
-// What drawing costs: the main menu, the story, the learning scene, games 1 and 3 and a busier
+// What drawing costs: the main menu, the story, the learning scene, the three games and a busier
 // stand-in, with their loops running and a child playing, drawn off screen at 1280x720 with the
 // software renderer, against the floor of a bare loop that only clears and presents the same screen
 // in the same run.
@@ -21,6 +21,7 @@
 #include "platform/node.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
+#include "play/bermain_2.h"
 #include "play/game_frame.h"
 #include "scene/controller_registry.h"
 #include "scene/scene_library.h"
@@ -186,6 +187,53 @@ struct QuizChild {
   }
 };
 
+// A child playing the food matching game: as soon as the board stands at full size with a dish
+// free, the first free dish is taken, carried toward its place in five moves and let go on it
+// half a second after it was taken; every fifth carry goes to the next dish's place instead, so
+// the dish goes home and is carried again. A third of a second between carries.
+struct FoodChild {
+  static constexpr int kCarry = 30, kMoves = 6, kRest = 20;
+  int carries = 0;
+  int dish = -1;  // the dish carried, 0 to 2
+  int frame = 0;  // frames into the carry, or of rest after it
+  budaya::Vec2 from{}, to{};
+  void operator()(budaya::HeadlessGame& game) {
+    auto& food = static_cast<budaya::Bermain_2&>(*game.scene().controller);
+    if (!food.Countdown) return;
+    budaya::Scene& scene = game.scene();
+    if (dish >= 0) {
+      if (++frame < kCarry) {
+        if (frame % (kCarry / kMoves) == 0) {
+          const float u = static_cast<float>(frame) / kCarry;
+          game.move({from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u});
+        }
+        return;
+      }
+      game.release(to);
+      dish = -1;
+      frame = 0;
+      return;
+    }
+    if (++frame < kRest) return;
+    const budaya::Node* board = scene.findByName("Transform_Makanan");
+    if (!board || board->scale.x != 1) return;
+    const bool locked[3] = {food.Makanan_1_Locked, food.Makanan_2_Locked, food.Makanan_3_Locked};
+    for (int n = 0; n < 3; ++n) {
+      if (locked[n]) continue;
+      const int place = carries++ % 5 == 4 ? (n + 1) % 3 : n;
+      const budaya::Node* d = scene.findByName("Makanan_" + std::to_string(n + 1));
+      const budaya::Node* p = scene.findByName("Makanan_" + std::to_string(place + 1) + "_Jawaban");
+      if (!d || !p) return;
+      from = d->screenPosition();
+      to = p->screenPosition();
+      game.press(from);
+      dish = n;
+      frame = 0;
+      return;
+    }
+  }
+};
+
 // Steps the game, undrawn, until `done`; false if that takes more than `seconds` of game time.
 bool playUntil(budaya::HeadlessGame& game, const std::function<bool()>& done, double seconds,
                const std::function<void(budaya::HeadlessGame&)>& child = {}) {
@@ -213,17 +261,22 @@ void openGame(budaya::HeadlessGame& game, int scene, bool& tutorialFlag, const c
 void openGame1(budaya::HeadlessGame& game) {
   openGame(game, 2, budaya::GlobalVariabel::isTutorialBermain1, "game 1");
 }
+void openGame2(budaya::HeadlessGame& game) {
+  openGame(game, 3, budaya::GlobalVariabel::isTutorialBermain2, "game 2");
+}
 void openGame3(budaya::HeadlessGame& game) {
   openGame(game, 4, budaya::GlobalVariabel::isTutorialBermain3, "game 3");
 }
 
-// `open`, then the game played undrawn, the child answering, to its end (the tenth answer).
+// `open`, then the game played undrawn, the child playing, to its end (the tenth answer or set,
+// or the time up).
 void openToTheEnd(budaya::HeadlessGame& game, void (*open)(budaya::HeadlessGame&),
-                  const char* buttons, double seconds, const char* which) {
+                  const std::function<void(budaya::HeadlessGame&)>& child, double seconds,
+                  const char* which) {
   open(game);
-  const auto& quiz = static_cast<budaya::GameFrame&>(*game.scene().controller);
-  const auto ended = [&quiz] { return quiz.gameState == "selesai"; };
-  if (!playUntil(game, ended, seconds, QuizChild{buttons}))
+  const auto& frame = static_cast<budaya::GameFrame&>(*game.scene().controller);
+  const auto ended = [&frame] { return frame.gameState == "selesai"; };
+  if (!playUntil(game, ended, seconds, child))
     throw std::runtime_error(std::string(which) + " did not end");
 }
 
@@ -240,9 +293,27 @@ void Game1(benchmark::State& state) {
 // game anew to there, undrawn.
 void Game1Results(benchmark::State& state) {
   const auto open = [](budaya::HeadlessGame& game) {
-    openToTheEnd(game, openGame1, kClothes, 90, "game 1");
+    openToTheEnd(game, openGame1, QuizChild{kClothes}, 90, "game 1");
   };
   DrawScene(state, "Game1Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
+}
+// Game 2 from the board swelling in with its title, with a child carrying the dishes as soon as
+// the board stands at full size: the dish group swelling in, a dish following the finger over
+// the others, the marks of the placed dishes, a failed carry going home now and then, the board
+// swelling and shrinking away and growing back with the next set's pictures and names, and the
+// timer text changing every second. The three passes play on: 30 s of the game.
+void Game2(benchmark::State& state) {
+  FoodChild child;
+  DrawScene(state, "Game2", BUDAYA_ASSETS_DIR, {openGame2, std::ref(child)});
+}
+// Game 2's result panel coming in, from its end, 2.5 s a pass, as game 1's; behind it the last
+// set's change-over (after the tenth set) or the set the time cut short. Each pass plays the game
+// anew to there, undrawn.
+void Game2Results(benchmark::State& state) {
+  const auto open = [](budaya::HeadlessGame& game) {
+    openToTheEnd(game, openGame2, FoodChild{}, 90, "game 2");
+  };
+  DrawScene(state, "Game2Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
 }
 // Game 3 from the board swelling in, with a child answering every 4 s, as soon as the balloons
 // take a tap again, the first time while the first bunch still rises: the swaying balloons with
@@ -257,7 +328,7 @@ void Game3(benchmark::State& state) {
 // bunch flies away behind it. Each pass plays the game anew to there, undrawn.
 void Game3Results(benchmark::State& state) {
   const auto open = [](budaya::HeadlessGame& game) {
-    openToTheEnd(game, openGame3, kBalloons, 90, "game 3");
+    openToTheEnd(game, openGame3, QuizChild{kBalloons}, 90, "game 3");
   };
   DrawScene(state, "Game3Results", BUDAYA_ASSETS_DIR, {open, {}, 150, true});
 }
@@ -276,6 +347,8 @@ BENCHMARK(Story)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Learning)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game1Results)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Game2Results)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game3)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Game3Results)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BusyScene)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -291,8 +364,8 @@ int main(int argc, char** argv) {
   std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
               floor->second * 1000 / kFrames);
   const double floorFrame = floor->second / kFrames;
-  for (const char* name : {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "Game3",
-                           "Game3Results", "BusyScene", "FixtureScene"}) {
+  for (const char* name : {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "Game2",
+                           "Game2Results", "Game3", "Game3Results", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
     const double frame = it->second / passFrames()[name];

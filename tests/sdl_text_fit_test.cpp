@@ -47,6 +47,7 @@ Ink inkOf(const SDL_Surface& s) {
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + row * s.pitch);
     for (int column = 0; column < s.w; ++column) {
       const Uint32 v = line[column];
+      if (v == 0xfffff4dc) continue;  // the cream itself: most of the screen
       const int r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
       if (std::max({std::abs(r - 0xff), std::abs(g - 0xf4), std::abs(b - 0xdc)}) < 40) continue;
       const int y = s.h - 1 - row;

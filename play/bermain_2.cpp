@@ -158,15 +158,26 @@ void Bermain_2::DropMakanan3() {
 bool& Bermain_2::locked(int dish) {
   return dish == 0 ? Makanan_1_Locked : dish == 1 ? Makanan_2_Locked : Makanan_3_Locked;
 }
+bool Bermain_2::lockedOf(int dish) const {
+  return dish == 0 ? Makanan_1_Locked : dish == 1 ? Makanan_2_Locked : Makanan_3_Locked;
+}
+
+// A dish moves only on a board at its full size while the game runs: the reach and the snap are
+// screen pixels, so a dish placed on a board still growing back would rest far above its place,
+// and one placed after the end would change a score already graded.
+bool Bermain_2::movable(int dish) const {
+  return !lockedOf(dish) && !gameOver() && Transform_Makanan->scale.x == 1 &&
+         Transform_Makanan->scale.y == 1;
+}
 
 // The dish follows the finger.
 void Bermain_2::drag(int dish) {
-  if (locked(dish)) return;
+  if (!movable(dish)) return;
   Makanan[dish]->setScreenPosition(stage().pointerPosition());
 }
 
 void Bermain_2::drop(int dish) {
-  if (locked(dish)) return;
+  if (!movable(dish)) return;
   // Judged where the finger let go, even if it moved no more after its last drag.
   drag(dish);
   Node& food = *Makanan[dish];

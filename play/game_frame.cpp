@@ -179,6 +179,7 @@ void GameFrame::onFrame() {
 
 // Both ends clear the countdown, so a game ends once.
 void GameFrame::endGame() {
+  gameOver_ = true;
   Countdown = false;
   gameState = "selesai";
   isEscape = false;

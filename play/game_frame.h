@@ -50,6 +50,10 @@ class GameFrame : public Controller {
   virtual void announceFirst() {}  // ShowGame's second step, as the countdown starts
   virtual void endOfGame() {}      // TimesUp, as the result panel comes
 
+  // The game has ended: from then on nothing a child does on the board may change the score
+  // the result panel grades and shows.
+  bool gameOver() const { return gameOver_; }
+
   Node* Scene_Bermain = nullptr;
   Node* Scene_EndGame = nullptr;
   SoundPlayer* BGM = nullptr;
@@ -78,7 +82,8 @@ class GameFrame : public Controller {
   const games::GameRules& rules_;
   std::string minute, second;  // the timer display's parts as last built
   bool timeUp_ = false;        // the display reads "00 : 00" until the scene ends
-  bool isEscape = false;       // a Back-key action is under way and must not start again
+  bool gameOver_ = false;
+  bool isEscape = false;  // a Back-key action is under way and must not start again
 
   Node* Button_Back_1 = nullptr;
   Node* Button_Back_2 = nullptr;

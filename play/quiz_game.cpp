@@ -61,14 +61,15 @@ void QuizGame::bindGame(Binder& b) {
   bindQuiz(b);
 }
 
+// Until the board has shrunk away after the end, its answers still show: a tap there is too late.
 void QuizGame::User_Answer_A() {
-  answer(0);
+  if (!gameOver()) answer(0);
 }
 void QuizGame::User_Answer_B() {
-  answer(1);
+  if (!gameOver()) answer(1);
 }
 void QuizGame::User_Answer_C() {
-  answer(2);
+  if (!gameOver()) answer(2);
 }
 
 void QuizGame::seriesStart() {

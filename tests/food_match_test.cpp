@@ -230,6 +230,34 @@ TEST_F(Food, AfterTheLastSetTheDishesStayPlacedAndNoNewSetComes) {
   EXPECT_THAT(traced(" log "), IsEmpty());
 }
 
+TEST_F(Food, NoDishMovesOnABoardStillGrowingBackNorAfterTheEnd) {
+  open();
+  double t = kPlay + 1;
+  for (int n = 1; n <= 3; ++n) placeRight(t += 0.5, n);
+  // The dishes are free again at 2.5 s, but the board is back at full size only at 4 s: a dish
+  // carried meanwhile does not move, and one carried then is placed where it belongs.
+  runTo(t + 2.9);
+  const Vec3 home = dish(1).position;
+  carry(t + 3, 1, {100, 100});
+  EXPECT_EQ(dish(1).position, home);
+  EXPECT_FALSE(locked(1));
+  placeRight(t + 4.5, 1);
+  EXPECT_TRUE(locked(1));
+  EXPECT_NEAR(dish(1).screenPosition().y, placeAt(t + 4.6, 1).y + 190, kNear);
+
+  // After the end the board still shows until it has shrunk away: a dish placed there would
+  // change a score already graded.
+  runTo(t + 5);
+  game2().Timer = 0.01f;
+  runTo(t + 5.1);
+  ASSERT_EQ(game2().gameState, "selesai");
+  const Vec3 at = dish(2).position;
+  carry(t + 5.3, 2, placeAt(t + 5.3, 2));
+  EXPECT_FALSE(locked(2));
+  EXPECT_EQ(dish(2).position, at);
+  EXPECT_EQ(game2().Score, 10);
+}
+
 TEST_F(Food, APlacedDishSaysItsNameAndShowsItsMark) {
   open();
   const double t = kPlay + 1;
@@ -327,8 +355,10 @@ TEST(FoodRandomPlay, EveryDishIsEitherPlacedOrFreeAndEveryPositionFinite) {
         // A dish carried to its own place, another place or anywhere.
         const int n = roll(1, 3);
         Node& dish = game.node("Makanan_" + std::to_string(n));
-        Vec2 to = game.node("Makanan_" + std::to_string(roll(1, 3)) + "_Jawaban").screenPosition();
-        if (roll(0, 2) == 0) to = {float(roll(0, 1920)), float(roll(0, 1080))};
+        // Half the time its own place, as a child who has learned the dishes carries it.
+        const int onto = roll(0, 1) == 0 ? n : roll(1, 3);
+        Vec2 to = game.node("Makanan_" + std::to_string(onto) + "_Jawaban").screenPosition();
+        if (roll(0, 3) == 0) to = {float(roll(0, 1920)), float(roll(0, 1080))};
         HeadlessGame& g = game.game();
         g.press(dish.screenPosition());
         g.step();
@@ -367,7 +397,7 @@ TEST(FoodRandomPlay, EveryDishIsEitherPlacedOrFreeAndEveryPositionFinite) {
       }
     }
     EXPECT_GE(visits, 3) << "seed " << seed;
-    EXPECT_GE(sets, 1) << "seed " << seed;
+    EXPECT_GE(sets, 1) << "seed " << seed << ", " << visits << " visits";
   }
 }
 

@@ -456,6 +456,19 @@ TEST_F(Play, AWrongAnswerMarksOnlyItsButtonAndTheTransitionRunsItsTimeline) {
   EXPECT_THAT(questionsHeard(), SizeIs(2));
 }
 
+TEST_F(Play, ATapAfterTheEndChangesNoScoreTheResultPanelGrades) {
+  open();
+  endIn(playBegins() + 1, 0.5);
+  runTo(playBegins() + 1.6);
+  ASSERT_EQ(quiz().gameState, "selesai");
+  // The answers still show until the board has shrunk away at 1.5 s after the end.
+  answerRight(playBegins() + 1.7);
+  EXPECT_EQ(quiz().Score, 0);
+  EXPECT_EQ(quiz().counterSoal, 0);
+  runTo(playBegins() + 4);
+  EXPECT_EQ(text("Text_Score2"), "0");
+}
+
 TEST_F(Play, WhenTheTimeRunsOutInATransitionNothingOfTheNextQuestionIsHeard) {
   open();
   const double t = playBegins() + 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/clock.h"
 #include "platform/node.h"
 
 namespace budaya {
@@ -62,6 +63,14 @@ void StateAnimator::update() {
 
 namespace {
 
+// The last key at or before t; a key that falls on a frame counts in that frame.
+Vec3 step(const AnimTrack& track, float t) {
+  const auto& k = track.keys;
+  auto after = std::upper_bound(k.begin(), k.end(), t + static_cast<float>(kTimeTolerance),
+                                [](float v, const AnimTrack::Key& key) { return v < key.time; });
+  return after == k.begin() ? k.front().value : (after - 1)->value;
+}
+
 Vec3 sample(const AnimTrack& track, float t) {
   const auto& k = track.keys;
   if (t <= k.front().time) return k.front().value;
@@ -81,6 +90,10 @@ Vec3 sample(const AnimTrack& track, float t) {
 void StateAnimator::apply(const AnimState& state, float t) {
   for (const auto& track : state.tracks) {
     if (track.keys.empty()) continue;
+    if (track.property == AnimTrack::Property::Cover) {
+      node_.cover = step(track, t).x != 0;
+      continue;
+    }
     const Vec3 v = sample(track, t);
     switch (track.property) {
       case AnimTrack::Property::Alpha:
@@ -94,6 +107,8 @@ void StateAnimator::apply(const AnimState& state, float t) {
         break;
       case AnimTrack::Property::Rotation:
         node_.rotation = v.x;
+        break;
+      case AnimTrack::Property::Cover:
         break;
     }
   }

@@ -11,13 +11,14 @@ namespace budaya {
 
 class Node;
 
-// One animated property of a state: keyframes (time, value) interpolated linearly.
+// One animated property of a state: keyframes (time, value) interpolated linearly. Cover, whether
+// the node takes every touch beneath it, is yes or no: each key holds until the next one.
 struct AnimTrack {
-  enum class Property { Alpha, Scale, Position, Rotation };
+  enum class Property { Alpha, Scale, Position, Rotation, Cover };
   Property property = Property::Alpha;
   struct Key {
     float time = 0;
-    Vec3 value;  // Alpha and Rotation use x
+    Vec3 value;  // Alpha and Rotation use x; Cover too, 1 for yes and 0 for no
   };
   std::vector<Key> keys;  // sorted by time
 };
@@ -35,7 +36,8 @@ struct AnimState {
 class StateAnimator {
  public:
   StateAnimator(Node& node, Services& services) : node_(node), services_(services) {}
-  Node& node() const { return node_; }  // the node it drives
+  Node& node() const { return node_; }                    // the node it drives
+  const Clock& clock() const { return services_.clock; }  // the game time it plays by
 
   std::string name;  // the name in traces
   std::vector<AnimState> states;

@@ -225,13 +225,31 @@ std::optional<AnimTrack::Property> trackProperty(const std::string& s) {
   if (s == "scale") return AnimTrack::Property::Scale;
   if (s == "pos") return AnimTrack::Property::Position;
   if (s == "rot") return AnimTrack::Property::Rotation;
+  if (s == "cover") return AnimTrack::Property::Cover;
   return std::nullopt;
 }
 
-// A key of a track: [time, value] for alpha and rot, [time, [x, y, z]] for scale and pos.
-std::optional<AnimTrack::Key> trackKey(const json& k, bool single, std::string& error) {
+// What a key of a track holds besides its time.
+enum class KeyValue { Number, Vector, YesNo };
+
+KeyValue keyValue(AnimTrack::Property p) {
+  switch (p) {
+    case AnimTrack::Property::Scale:
+    case AnimTrack::Property::Position:
+      return KeyValue::Vector;
+    case AnimTrack::Property::Cover:
+      return KeyValue::YesNo;
+    default:
+      return KeyValue::Number;
+  }
+}
+
+// A key of a track: [time, value] for alpha and rot, [time, [x, y, z]] for scale and pos,
+// [time, true or false] for cover.
+std::optional<AnimTrack::Key> trackKey(const json& k, KeyValue kind, std::string& error) {
+  static constexpr const char* kShapes[] = {"value", "[x, y, z]", "true or false"};
   if (!k.is_array() || k.size() != 2) {
-    error = std::string("expected [time, ") + (single ? "value" : "[x, y, z]") + "], found " +
+    error = std::string("expected [time, ") + kShapes[static_cast<int>(kind)] + "], found " +
             describe(k);
     return std::nullopt;
   }
@@ -242,7 +260,12 @@ std::optional<AnimTrack::Key> trackKey(const json& k, bool single, std::string& 
     return std::nullopt;
   }
   AnimTrack::Key key{*time, {}};
-  if (single) {
+  if (kind == KeyValue::YesNo) {
+    if (k[1].is_boolean())
+      key.value.x = k[1].get<bool>() ? 1 : 0;
+    else
+      why = "expected true or false, found " + describe(k[1]);
+  } else if (kind == KeyValue::Number) {
     auto v = toFloat(k[1], why);
     if (v) key.value.x = *v;
   } else {
@@ -290,18 +313,18 @@ void NodeBuilder::animator(const json& spec, Node& node, const std::string& wher
           auto prop = t.text("property", true);
           if (prop && !trackProperty(*prop))
             t.fault("property",
-                    "expected \"alpha\", \"scale\", \"pos\" or \"rot\", found \"" + *prop + "\"");
+                    "expected \"alpha\", \"scale\", \"pos\", \"rot\" or \"cover\", found \"" +
+                        *prop + "\"");
           else if (prop)
             track.property = *trackProperty(*prop);
           const json* keys = t.get("keys");
-          const bool single = track.property == AnimTrack::Property::Alpha ||
-                              track.property == AnimTrack::Property::Rotation;
+          const KeyValue kind = keyValue(track.property);
           if (!keys || !keys->is_array() || keys->empty()) {
             t.fault("keys", "expected a list of [time, value] keys");
           } else {
             for (std::size_t k = 0; k < keys->size(); ++k) {
               std::string error;
-              auto key = trackKey((*keys)[k], single, error);
+              auto key = trackKey((*keys)[k], kind, error);
               if (!key) {
                 faults_.add(t.at("keys") + "[" + std::to_string(k) + "]", error);
                 break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_game.h"
+#include "platform/state_animator.h"
 #include "tests/support/code_scene.h"
 
 namespace budaya {
@@ -241,6 +242,45 @@ TEST_F(InputTest, ACoverAboveADragTargetTakesTheDrag) {
   game->release(screen(10, 10));
   game->step();
   EXPECT_EQ(drags, 1);
+}
+
+// A cover whose animator says when it takes touches, as the fade between scenes does: held from
+// the state's start, given back at its key and held again at once by the next state. The cover's
+// key acts after the frame's input, so the frame it falls on still routes its touches to it.
+TEST_F(InputTest, ACoverItsAnimatorSwitchesTakesTouchesWhileItsStateSays) {
+  int clicks = 0;
+  Node* cover = nullptr;
+  const auto state = [](std::string name, std::vector<AnimTrack::Key> keys) {
+    AnimTrack track;
+    track.property = AnimTrack::Property::Cover;
+    track.keys = std::move(keys);
+    return AnimState{std::move(name), 1, false, {}, {track}};
+  };
+  launch([&](Scene& s, CodeController&) {
+    addButton(s.root(), "button", {100, 100}, {}, clicks);
+    cover = &addNode(s.root(), "fade", {1920, 1080});
+    cover->animator = std::make_unique<StateAnimator>(*cover, s.services);
+    cover->animator->states = {state("Opening", {{0, {1, 0, 0}}, {0.5f, {0, 0, 0}}}),
+                               state("Closing", {{0, {1, 0, 0}}})};
+    cover->animator->defaultState = "Opening";
+  });
+  const double frame = game->stepSeconds();
+  const struct {
+    double at;
+    bool clicks;
+  } taps[] = {{frame, false}, {0.25, false}, {0.5, false}, {0.5 + frame, true}, {0.9, true}};
+  for (const auto& t : taps) {
+    SCOPED_TRACE(t.at);
+    clicks = 0;
+    game->advanceTo(t.at - frame);
+    game->tap(*cover);  // at the centre, over the button
+    game->step();
+    EXPECT_EQ(clicks, t.clicks ? 1 : 0);
+  }
+  cover->animator->play("Closing");
+  clicks = 0;
+  tapAt(kCentre);
+  EXPECT_EQ(clicks, 0);
 }
 
 // A panel at layout (300, 0), turned 90 degrees and scaled 2, holds a 20x10 button at its

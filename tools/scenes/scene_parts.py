@@ -3,7 +3,7 @@ scenes and the tutorial overlay."""
 
 BROWN = "#4a2c1a"
 CREAM = "#fff4dc"
-SCREEN = [2560, 1440]  # wider and taller than any screen the layout is fitted to
+SCREEN = [5760, 5760]  # wider and taller than any window the layout is fitted to, 3:1 to 1:3
 
 
 def text(t, size, bold=False, align=None, color=BROWN):
@@ -37,17 +37,21 @@ def bands():
 
 
 def transition():
-    """The fade: it opens the scene and, on "Start", closes it a second before the next loads."""
+    """The fade: it opens the scene and, on "Start", closes it a second before the next loads.
+    While it covers the screen it takes every touch: closing, and at the opening for the scene's
+    first second, until the scene's start routine has begun."""
     return {
         "name": "transition", "size": SCREEN, "alpha": 0,
         "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"},
         "animator": {
             "default": "Buka",
             "states": {
-                "Buka": {"duration": 0.6, "tracks": [
-                    {"property": "alpha", "keys": [[0, 1], [0.6, 0]]}]},
+                "Buka": {"duration": 1, "tracks": [
+                    {"property": "alpha", "keys": [[0, 1], [0.6, 0]]},
+                    {"property": "cover", "keys": [[0, True], [1, False]]}]},
                 "Tutup": {"duration": 1.6, "next": "Buka", "tracks": [
-                    {"property": "alpha", "keys": [[0, 0], [1, 1], [1.6, 1]]}]},
+                    {"property": "alpha", "keys": [[0, 0], [1, 1], [1.6, 1]]},
+                    {"property": "cover", "keys": [[0, True]]}]},
             },
             "triggers": {"Start": "Tutup"},
         },

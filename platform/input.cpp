@@ -22,14 +22,30 @@ bool contains(const Node& n, Vec2 point) {
 }
 
 // Children are drawn over their parents and later siblings over earlier ones. A viewport shows
-// its content only inside its rectangle, so outside it nothing of its subtree is touched.
-void topmost(Node& n, Vec2 point, Node*& found) {
+// its content only inside its rectangle, so outside it nothing of its subtree is touched; beside
+// the layout only what bleeds past it is seen, and touched.
+void topmost(Node& n, Vec2 point, bool besideLayout, bool bleeding, Node*& found) {
   if (!n.active) return;
+  bleeding = bleeding || n.bleed;
   const bool takesTouches = n.button || n.drag || n.cover || n.scroll;
-  const bool inside = takesTouches && contains(n, point);
+  const bool inside = takesTouches && (bleeding || !besideLayout) && contains(n, point);
   if (inside) found = &n;
   if (n.scroll && !inside) return;
-  for (const auto& c : n.children()) topmost(*c, point, found);
+  for (const auto& c : n.children()) topmost(*c, point, besideLayout, bleeding, found);
+}
+
+// Whether the point lies on the window but outside the layout, where only what bleeds shows. A
+// point off the window is no finger's: a script's tap at the centre of a node that reaches past
+// the window's edge, which reaches the node as it always has.
+bool besideLayout(const Node& root, Vec2 point) {
+  const Box window = root.worldMatrix().bounds(root.rect());
+  if (point.x < window.left || point.x > window.right || point.y < window.bottom ||
+      point.y > window.top)
+    return false;
+  auto inv = root.worldMatrix().inverse();
+  if (!inv) return true;
+  const Vec2 p = inv->apply(point);
+  return p.x < kLayout.left || p.x > kLayout.right || p.y < kLayout.bottom || p.y > kLayout.top;
 }
 
 // The innermost viewport around the node a press landed on, if the press may scroll it: a drag
@@ -45,7 +61,8 @@ ScrollView* scrollAround(Node* hit) {
 
 Node* hitTest(Scene& scene, Vec2 point) {
   Node* found = nullptr;
-  topmost(scene.root(), point, found);
+  Node& root = scene.root();
+  topmost(root, point, besideLayout(root, point), false, found);
   return found;
 }
 

@@ -24,7 +24,8 @@ struct InputFrame {
 
 // The node that takes a touch at this point: the top-most active button, drag target, cover or
 // scrolling viewport with a non-zero size on screen. Hit tests use the full transform of the
-// node. What lies inside a viewport takes a touch only within the viewport's rectangle.
+// node. What lies inside a viewport takes a touch only within the viewport's rectangle, and what
+// does not bleed only within the layout's.
 Node* hitTest(Scene& scene, Vec2 point);
 
 // Turns pointer events into button clicks, drag events and scrolls of one scene. A press inside

@@ -73,6 +73,9 @@ struct DragTarget {
   std::function<void()> onRelease;  // when the pointer lets go of it
 };
 
+// The layout every scene is made for: 1920x1080 units centred on the root's origin.
+inline constexpr Box kLayout{-960, -540, 960, 540};
+
 // An element of the displayed scene. Local values are in layout units, y up; the root's own
 // transform maps layout units to screen pixels, so a world point is a screen pixel.
 class Node {
@@ -101,6 +104,10 @@ class Node {
   std::unique_ptr<SoundPlayer> sound;
   std::unique_ptr<StateAnimator> animator;
   bool cover = false;  // takes every touch beneath it while active
+  // May show and take touches past the layout's rectangle, it and everything under it: a
+  // background and its bands, a dim or a fade over the whole window. The rest is seen and touched
+  // only inside the layout, so what waits just outside it stays out of sight on any screen.
+  bool bleed = false;
 
   Node* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }

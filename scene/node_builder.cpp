@@ -53,6 +53,7 @@ void NodeBuilder::buildNode(const json& spec, Node& parent, const std::string& f
   if (auto v = r.vec2("anchor")) n.anchor = *v;
   if (auto v = r.number("alpha", 0, 1, "an alpha from 0 (clear) to 1 (opaque)")) n.alpha = *v;
   if (auto v = r.flag("cover")) n.cover = *v;
+  if (auto v = r.flag("bleed")) n.bleed = *v;
 
   if (const json* v = r.get("image")) image(*v, n, size.has_value(), r.at("image"));
   if (const json* v = r.get("text")) text(*v, n, r.at("text"));

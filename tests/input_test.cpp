@@ -283,6 +283,47 @@ TEST_F(InputTest, ACoverItsAnimatorSwitchesTakesTouchesWhileItsStateSays) {
   EXPECT_EQ(clicks, 0);
 }
 
+// On a square window the layout fills its width and leaves bands above and below it, where only
+// what bleeds past the layout shows; what does not takes no touch there either. Screen pixels of
+// a layout point: 512 + k * x across, 512 + k * y up, the layout's 1080 units 576 pixels high.
+TEST_F(InputTest, BesideTheLayoutOnlyWhatBleedsTakesATouch) {
+  int parked = 0, straddling = 0, bleeding = 0, underBleeding = 0, inside = 0, past = 0;
+  launch([&](Scene& s, CodeController&) {
+    addButton(s.root(), "parked", {200, 100}, {0, 700, 0}, parked);  // waiting above
+    addButton(s.root(), "straddling", {200, 200}, {-400, 540, 0}, straddling);
+    addButton(s.root(), "bleeding", {200, 100}, {400, 700, 0}, bleeding).bleed = true;
+    Node& band = addNode(s.root(), "band", {1920, 200}, {0, -700, 0});
+    band.bleed = true;
+    addButton(band, "underBleeding", {200, 100}, {400, 0, 0}, underBleeding);
+    addButton(s.root(), "inside", {200, 100}, {}, inside);
+    addButton(s.root(), "past", {200, 100}, {-960, 0, 0}, past);  // half off the window
+  });
+  game->game().setScreen(1024, 1024);
+  constexpr float k = 1024.0f / 1920;
+  const auto at = [&](float x, float y) { return Vec2{512 + k * x, 512 + k * y}; };
+  const struct {
+    const char* name;
+    Vec2 where;
+    int* counter;
+    int clicks;
+  } cases[] = {
+      {"a button waiting above the layout", at(0, 700), &parked, 0},
+      {"a button across its edge, inside it", at(-400, 500), &straddling, 1},
+      {"a button across its edge, beside it", at(-400, 600), &straddling, 0},
+      {"a button that bleeds", at(400, 700), &bleeding, 1},
+      {"a button under a node that bleeds", at(400, -700), &underBleeding, 1},
+      {"a button inside the layout", at(0, 0), &inside, 1},
+      // No finger lands off the window: a script tapping a node's centre there reaches it.
+      {"off the window", {-5, 512}, &past, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.counter = 0;
+    tapAt(c.where);
+    EXPECT_EQ(*c.counter, c.clicks);
+  }
+}
+
 // A panel at layout (300, 0), turned 90 degrees and scaled 2, holds a 20x10 button at its
 // local (50, 0). On screen the button's centre is at layout (300, 100) and it covers 20 pixels
 // across and 40 up.

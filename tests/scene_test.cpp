@@ -408,7 +408,7 @@ const FaultCase kFaults[] = {
      [](SceneFolder& f) { f.node(kAwal, "Benda")["warna"] = "#ff0000"; },
      {"awal.json: node \"Benda\".warna: ",
       "unknown key; expected one of name, tag, active, pos, scale, rot, size, pivot, anchor, "
-      "alpha, cover, image, text, button, drag, scroll, sound, animator, children"}},
+      "alpha, cover, bleed, image, text, button, drag, scroll, sound, animator, children"}},
     {"NodeValueOfWrongType",
      [](SceneFolder& f) { f.node(kAwal, "Benda")["pos"] = "tengah"; },
      {"awal.json: node \"Benda\".pos: ", "expected [x, y] or [x, y, z]", "\"tengah\""}},

@@ -5,12 +5,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "flags/global_variabel.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sound_player.h"
+#include "tests/support/menu_game.h"
 
 namespace budaya {
 
@@ -616,6 +624,356 @@ TEST_F(RenderTest, ANewSceneFreesTheOldScenesTextures) {
   n.image->setPicture(&kept);
   renderer.draw(next);
   EXPECT_EQ(renderer.texturesHeld(), 1u);
+}
+
+// A 400x400 window shows the 1920x1080 layout across its width: 225 pixels high, from row 87.5
+// to 312.5, with bands of window above and below. A picture reaching past the layout's top edge
+// shows only inside the layout, unless it bleeds; one that bleeds reaches the window's edges.
+TEST_F(RenderTest, OnlyWhatBleedsShowsBesideTheLayout) {
+  constexpr float kSide = 400;
+  OffscreenScreen square(kSide, kSide);
+  NodeRenderer draws(square.renderer(), kPictures, BUDAYA_FONT_DIR);
+  const float s = kSide / 1920;
+  root().position = {kSide / 2, kSide / 2, 0};
+  root().scale = {s, s, 1};
+  root().size = {kSide / s, kSide / s};
+  Node& sky = picture(root(), "putih.svg", {3000, 3000}, {}, kSea);
+  sky.bleed = true;
+  picture(root(), "putih.svg", {400, 400}, {-400, 540, 0}, kTerracotta);  // across the top edge
+  Node& band = root().addChild(std::make_unique<Node>("band"));
+  band.bleed = true;  // what hangs under a node that bleeds bleeds too
+  picture(band, "putih.svg", {400, 400}, {400, 540, 0}, kLeaf);
+  draws.draw(scene);
+  const SurfacePtr f = square.readPixels();
+  const float top = kSide / 2 + 540 * s;
+  const struct {
+    const char* what;
+    Vec2 at;
+    Color color;
+  } cases[] = {
+      {"the clipped picture inside", {200 - 400 * s, top - 2}, kTerracotta},
+      {"the clipped picture beside", {200 - 400 * s, top + 2}, kSea},
+      {"the bleeding one inside", {200 + 400 * s, top - 2}, kLeaf},
+      {"the bleeding one beside", {200 + 400 * s, top + 2}, kLeaf},
+      {"the bleeding background at the window's corner", {1, kSide - 1}, kSea},
+  };
+  for (const auto& c : cases) EXPECT_LE(distance(pixelAt(*f, c.at), c.color), 8) << c.what;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's own scenes on windows that are not 16:9
+
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+
+const WindowShape kShapes[] = {
+    {"Tall_9x16", 1080, 1920},
+    {"Square", 1024, 1024},
+    {"Classic_4x3", 1024, 768},
+    {"Wide_21x9", 2520, 1080},
+};
+
+// A telling moment of a scene: the scene entered (its number, or its name), the flags it is
+// entered with, and what the child does up to the moment, on the game's own clock.
+struct Moment {
+  const char* name;
+  std::function<void(testkit::TracedGame&)> play;
+};
+
+void enterScene(testkit::TracedGame& game, int number) {
+  game.launch();
+  game.game().game().loadScene(number);
+  game.game().step();
+}
+
+void allTutorialsSeen() {
+  GlobalVariabel::isTutorialBelajar = GlobalVariabel::isTutorialBermain1 =
+      GlobalVariabel::isTutorialBermain2 = GlobalVariabel::isTutorialBermain3 = false;
+}
+
+// Runs frame by frame until a tap at the button's centre would land on it, then taps it there.
+void tapOnceReachable(testkit::TracedGame& game, const std::string& name) {
+  Node& button = game.node(name);
+  const double limit = game.game().time() + 30;
+  while (hitTest(game.scene(), button.screenCentre()) != &button || !button.button->interactable) {
+    ASSERT_LT(game.game().time(), limit) << name << " never became reachable";
+    game.game().step();
+  }
+  game.game().tap(button);
+  game.game().step();
+}
+
+double clipLength(testkit::TracedGame& game, const std::string& player) {
+  return game.node(player).sound->clip()->length;
+}
+
+const Moment kMoments[] = {
+    // The menu swells to 1.2 times its size 2 s after it opens, past the layout's edges.
+    {"MenuSwelling",
+     [](testkit::TracedGame& g) {
+       g.launch();
+       g.runTo(2);
+     }},
+    {"MenuLearning",
+     [](testkit::TracedGame& g) {
+       g.launch();
+       g.tap(3, "Button_Belajar");
+       g.runTo(9.5);
+     }},
+    {"MenuStoryOffer",
+     [](testkit::TracedGame& g) {
+       g.launch();
+       g.tap(3, "story_Btn");
+       g.runTo(4.5);
+     }},
+    {"MenuClosing",
+     [](testkit::TracedGame& g) {
+       g.launch();
+       g.tap(3, "Button_Belajar");
+       g.tap(9.5, "Belajar1Btn");
+       g.runTo(13);  // half way through the fade
+     }},
+    {"LearningTutorial",
+     [](testkit::TracedGame& g) {
+       GlobalVariabel::BELAJAR = 2;
+       enterScene(g, 1);
+       g.runTo(3);
+     }},
+    {"LearningCard",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       GlobalVariabel::BELAJAR = 1;
+       enterScene(g, 1);
+       g.runTo(3);
+     }},
+    {"LearningSwelling",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       GlobalVariabel::BELAJAR = 1;
+       enterScene(g, 1);
+       g.runTo(2);
+     }},
+    {"LearningGrid",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       GlobalVariabel::BELAJAR = 3;
+       enterScene(g, 1);
+       g.tap(3, "Button_Small");
+       g.runTo(4.5);
+     }},
+    {"Game1Question",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 2);
+       g.runTo(8);
+     }},
+    {"Game1Swelling",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 2);
+       g.runTo(g.game().time() + 2 + clipLength(g, "Sound_Judul"));
+     }},
+    {"Game2Swelling",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 3);
+       g.runTo(2);
+     }},
+    {"Game3Balloons",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 4);
+       g.runTo(12);
+     }},
+    // An answer: 1.5 s later the bunch floats up and away, past the layout's top.
+    {"Game3FlyingAway",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 4);
+       g.runTo(8);
+       tapOnceReachable(g, "Baloon_Button_Container_1");
+       g.runTo(g.game().time() + 2.5);
+     }},
+    {"Game3Result",
+     [](testkit::TracedGame& g) {
+       allTutorialsSeen();
+       enterScene(g, 4);
+       g.runTo(125);  // the two minutes are up
+     }},
+    {"StorySliding",
+     [](testkit::TracedGame& g) {
+       g.launchOn("Story");
+       g.tap(8, "button_Next");
+       g.runTo(8.25);
+     }},
+};
+
+void PrintTo(const Moment& m, std::ostream* os) {
+  *os << m.name;
+}
+
+void PrintTo(const WindowShape& w, std::ostream* os) {
+  *os << w.width << "x" << w.height;
+}
+
+class SceneOnWindow : public ::testing::TestWithParam<std::tuple<Moment, WindowShape>> {
+ protected:
+  const Moment& moment() const { return std::get<0>(GetParam()); }
+  const WindowShape& shape() const { return std::get<1>(GetParam()); }
+
+  void SetUp() override {
+    moment().play(game);
+    game.game().game().setScreen(static_cast<float>(shape().width),
+                                 static_cast<float>(shape().height));
+    // A few frames at the window's size, as a window resized a moment before would show.
+    for (int i = 0; i < 3; ++i) {
+      game.game().step();
+      renderer.draw(game.scene());
+    }
+  }
+
+  static bool bleeds(const Node& n) {
+    for (const Node* p = &n; p; p = p->parent())
+      if (p->bleed) return true;
+    return false;
+  }
+
+  // The frame drawn with the pictures and texts of the nodes `hide` picks taken away for it.
+  SurfacePtr frameWithout(const std::function<bool(const Node&)>& hide) {
+    struct Taken {
+      Node* node;
+      std::unique_ptr<ImageView> image;
+      std::unique_ptr<TextLabel> text;
+    };
+    std::vector<Taken> taken;
+    game.scene().root().visit([&](Node& n) {
+      if ((n.image || n.text) && hide(n))
+        taken.push_back({&n, std::move(n.image), std::move(n.text)});
+    });
+    renderer.draw(game.scene());
+    SurfacePtr f = screen.readPixels();
+    for (Taken& t : taken) {
+      t.node->image = std::move(t.image);
+      t.node->text = std::move(t.text);
+    }
+    return f;
+  }
+
+  // Whether the centre of a pixel, counted from the top-left, lies beside the layout.
+  bool besideLayout(int column, int row) {
+    const Box layout = game.scene().root().worldMatrix().bounds(kLayout);
+    const float x = column + 0.5f, y = shape().height - row - 0.5f;
+    return x < layout.left || x > layout.right || y < layout.bottom || y > layout.top;
+  }
+
+  // The pixels beside the layout where two frames differ, as "column,row" of the first few.
+  std::vector<std::string> differencesBeside(const SDL_Surface& a, const SDL_Surface& b,
+                                             int& count) {
+    std::vector<std::string> first;
+    count = 0;
+    for (int row = 0; row < a.h; ++row)
+      for (int column = 0; column < a.w; ++column)
+        if (besideLayout(column, row) && pixel(a, column, row) != pixel(b, column, row) &&
+            ++count <= 5)
+          first.push_back(std::to_string(column) + "," + std::to_string(row));
+    return first;
+  }
+
+  // The nodes that do not bleed whose pictures reach beside the layout: the suspects.
+  std::string reachingPast() {
+    const Box layout = game.scene().root().worldMatrix().bounds(kLayout);
+    std::string names;
+    game.scene().root().visit([&](const Node& n) {
+      if (!n.image || bleeds(n) || !n.activeInHierarchy()) return;
+      const Box b = n.worldMatrix().bounds(n.rect());
+      if (b.right > b.left && b.top > b.bottom &&
+          (b.left < layout.left - 1 || b.right > layout.right + 1 || b.bottom < layout.bottom - 1 ||
+           b.top > layout.top + 1))
+        names += " " + n.name;
+    });
+    return names;
+  }
+
+  testkit::TracedGame game;
+  OffscreenScreen screen{shape().width, shape().height};
+  NodeRenderer renderer{screen.renderer(), BUDAYA_ASSETS_DIR, BUDAYA_FONT_DIR};
+};
+
+// Beside the layout the frame is what the nodes that bleed draw alone: no pixel of anything else,
+// parked off the layout or reaching past its edge, shows there.
+TEST_P(SceneOnWindow, ShowsOnlyWhatBleedsBesideTheLayout) {
+  renderer.draw(game.scene());
+  const SurfacePtr whole = screen.readPixels();
+  const SurfacePtr bleeding = frameWithout([](const Node& n) { return !bleeds(n); });
+  int count = 0;
+  const auto differ = differencesBeside(*whole, *bleeding, count);
+  EXPECT_EQ(count, 0) << "first at " << ::testing::PrintToString(differ)
+                      << "; nodes reaching past the layout:" << reachingPast();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneOnWindow,
+                         ::testing::Combine(::testing::ValuesIn(kMoments),
+                                            ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// The tutorial of the learning scene and of each game dims the whole window, the bands and the
+// mirrored background beside the layout too: there every pixel is the frame without the tutorial
+// under the tutorial's dim.
+TEST(TutorialDim, DimsTheWholeWindow) {
+  const struct {
+    int scene;
+    const char* tutorial;
+    double at;  // the tutorial has faded in
+  } cases[] = {{1, "tutorialBelajar", 3},
+               {2, "tutorialBermain", 8},
+               {3, "tutorialBermain", 5},
+               {4, "tutorialBermain", 12}};
+  constexpr Color kNight{0x2b, 0x2d, 0x42};
+  for (const auto& c : cases) {
+    for (const WindowShape& w : {kShapes[0], kShapes[3]}) {
+      SCOPED_TRACE(std::to_string(c.scene) + " on " + w.name);
+      testkit::TracedGame game;
+      enterScene(game, c.scene);
+      game.runTo(c.at);
+      game.game().game().setScreen(static_cast<float>(w.width), static_cast<float>(w.height));
+      game.game().step();
+      OffscreenScreen screen(w.width, w.height);
+      NodeRenderer renderer(screen.renderer(), BUDAYA_ASSETS_DIR, BUDAYA_FONT_DIR);
+      Node* tutorial = game.scene().findByName(c.tutorial);
+      ASSERT_NE(tutorial, nullptr);
+      ASSERT_NEAR(tutorial->alpha, 1, 1e-4) << "the tutorial shows";
+      renderer.draw(game.scene());
+      const SurfacePtr dimmed = screen.readPixels();
+      tutorial->active = false;
+      renderer.draw(game.scene());
+      const SurfacePtr plain = screen.readPixels();
+      tutorial->active = true;
+      const Node* dim = game.scene().findByName("Tutorial_Redup");
+      ASSERT_NE(dim, nullptr);
+      const float a = dim->alpha;
+      // Beside the layout: above it on the tall window, left of it on the wide one, and in the
+      // corners of the window.
+      const Box layout = game.scene().root().worldMatrix().bounds(kLayout);
+      const int column = w.width > w.height ? static_cast<int>(layout.left / 2) : w.width / 2;
+      const int row =
+          w.width > w.height ? w.height / 2 : static_cast<int>((w.height - layout.top) / 2);
+      for (auto [x, y] :
+           {std::pair{column, row}, std::pair{1, 1}, std::pair{w.width - 2, w.height - 2}}) {
+        const Color under = pixel(*plain, x, y), got = pixel(*dimmed, x, y);
+        const Color want{Uint8(std::lround(under.r * (1 - a) + kNight.r * a)),
+                         Uint8(std::lround(under.g * (1 - a) + kNight.g * a)),
+                         Uint8(std::lround(under.b * (1 - a) + kNight.b * a)), 255};
+        EXPECT_LE(distance(got, want), 3)
+            << "at " << x << "," << y << ": " << ::testing::PrintToString(got) << " over "
+            << ::testing::PrintToString(under);
+      }
+    }
+  }
 }
 
 }  // namespace

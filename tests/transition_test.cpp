@@ -277,6 +277,8 @@ TEST(TransitionFile, RefusesACoverThatIsNotYesOrNo) {
        [](nlohmann::json& f) { f["animator"]["states"]["Buka"]["tracks"][1]["keys"][1] = {1}; },
        "node \"transition\".animator.states.Buka.tracks[1].keys[1]: expected [time, true or "
        "false]"},
+      {"bleed as a word", [](nlohmann::json& f) { f["bleed"] = "ya"; },
+       "node \"transition\".bleed: expected true or false"},
   };
   std::ifstream in(BUDAYA_ASSETS_DIR "/scenes/story.json");
   const nlohmann::json story = nlohmann::json::parse(in);

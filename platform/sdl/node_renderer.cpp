@@ -108,8 +108,14 @@ void NodeRenderer::draw(const Scene& scene) {
   // The clear waits for the first quad: a scene that opens with an opaque picture over the whole
   // screen (its background) needs none.
   cleared_ = false;
-  clip_ = {0, 0, outputWidth_, outputHeight_};
+  viewports_ = {0, 0, outputWidth_, outputHeight_};
   clipped_ = false;
+  const Box layout = scene.root().localMatrix().bounds(kLayout);
+  layout_ = intersection(viewports_, {std::round(layout.left), std::round(layout.bottom),
+                                      std::round(layout.right), std::round(layout.top)});
+  bleeding_ = false;
+  updateClip();
+  applyClip();
   warmable_ = {-kNowhere, -kNowhere, kNowhere, kNowhere};
   const std::uint64_t rasterisedBefore = rasterisations();
   // The root has no parent: its own transform maps the layout onto the screen.
@@ -128,6 +134,13 @@ void NodeRenderer::draw(const Scene& scene) {
 void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix,
                             const Affine* parentResting, float parentAlpha) {
   if (!node.active) return;
+  // A node that bleeds, and everything under it, may show past the layout.
+  const bool startsBleeding = node.bleed && !bleeding_;
+  if (startsBleeding) {
+    bleeding_ = true;
+    updateClip();
+    applyClip();
+  }
   const Affine world = parentMatrix * node.localMatrix();
   std::optional<Affine> resting;
   if (parentResting || node.scale.x == 0 || node.scale.y == 0)
@@ -140,6 +153,11 @@ void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix,
     drawClipped(node, world, ownResting, alpha);
   else
     for (const auto& child : node.children()) drawNode(*child, world, ownResting, alpha);
+  if (startsBleeding) {
+    bleeding_ = false;
+    updateClip();
+    applyClip();
+  }
 }
 
 // A list keeps to its viewport: its children are clipped to the viewport's box on screen, and
@@ -148,29 +166,37 @@ void NodeRenderer::drawNode(const Node& node, const Affine& parentMatrix,
 // brings in; a long list's far end waits until it comes near.
 void NodeRenderer::drawClipped(const Node& viewport, const Affine& world, const Affine* resting,
                                float alpha) {
-  const Box outerClip = clip_, outerWarmable = warmable_;
+  const Box outerViewports = viewports_, outerWarmable = warmable_;
   const bool outerClipped = clipped_;
   const Box view = viewport.rect();
-  const Box box = intersection(clip_, world.bounds(view));
+  const Box box = intersection(viewports_, world.bounds(view));
   // Whole pixels, as the renderer clips: a pixel shows when its centre lies inside.
-  clip_ = {std::round(box.left), std::round(box.bottom), std::round(box.right),
-           std::round(box.top)};
+  viewports_ = {std::round(box.left), std::round(box.bottom), std::round(box.right),
+                std::round(box.top)};
   clipped_ = true;
+  updateClip();
   const Box rest = (resting ? *resting : world).bounds(view);
   const float w = rest.right - rest.left, h = rest.top - rest.bottom;
   warmable_ =
       intersection(warmable_, {rest.left - w, rest.bottom - h, rest.right + w, rest.top + h});
   applyClip();
   for (const auto& child : viewport.children()) drawNode(*child, world, resting, alpha);
-  clip_ = outerClip;
+  viewports_ = outerViewports;
   warmable_ = outerWarmable;
   clipped_ = outerClipped;
+  updateClip();
   applyClip();
+}
+
+void NodeRenderer::updateClip() {
+  clip_ = bleeding_ ? viewports_ : intersection(viewports_, layout_);
+  narrowed_ =
+      clip_.left > 0 || clip_.bottom > 0 || clip_.right < outputWidth_ || clip_.top < outputHeight_;
 }
 
 // An empty clip is left to the culling, which draws nothing inside it.
 void NodeRenderer::applyClip() {
-  if (!clipped_) {
+  if (!narrowed_) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -218,8 +244,9 @@ void NodeRenderer::drawText(const Node& node, const Affine& world, float alpha) 
   const FittedText* fitted = boxed ? &texts_.fit(label, box) : nullptr;
   const std::string& shown = fitted ? fitted->text : label.text;
   const float fontSize = fitted ? fitted->fontSize : label.fontSize;
-  // Inside a viewport, a text scrolled wholly out of it is not drawn into a texture either.
-  if (clipped_ && outsideClip(world, textBounds(node, shown, fontSize))) return;
+  // Inside a viewport, a text scrolled wholly out of it is not drawn into a texture either. (One
+  // waiting beside the layout is, to be ready when it comes in; the clip hides it meanwhile.)
+  if (clipped_ && disjoint(world.bounds(textBounds(node, shown, fontSize)), viewports_)) return;
   const float pixelsPerUnit = length(world.c, world.d);
   const TextImage image = texts_.text(label, shown, fontSize * pixelsPerUnit);
   if (!image.texture) return;
@@ -281,7 +308,7 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     const float inkY = mirrorY ? h - ink.y - ink.h : static_cast<float>(ink.y);
     const SDL_FRect dest{whole.x + inkX * whole.w / w, whole.y + inkY * whole.h / h,
                          ink.w * whole.w / w, ink.h * whole.h / h};
-    const bool coversScreen = !clipped_ && quad.opaque && a == 255 && dest.x <= 0 && dest.y <= 0 &&
+    const bool coversScreen = !narrowed_ && quad.opaque && a == 255 && dest.x <= 0 && dest.y <= 0 &&
                               dest.x + dest.w >= outputWidth_ && dest.y + dest.h >= outputHeight_;
     if (!coversScreen) clearOnce();
     cleared_ = true;

@@ -14,8 +14,10 @@ namespace budaya::sdl {
 // Draws a scene's node tree with SDL: every picture and text is a textured quad whose corners
 // are the node's rectangle mapped by its world transform, so rotation about the pivot, uneven
 // scale and the parents' transforms come out exactly. A viewport's subtree is clipped to the
-// viewport's box on screen (viewports inside viewports to both). Textures belong to the scene
-// being drawn and are freed when another scene is drawn. It does not present the frame.
+// viewport's box on screen (viewports inside viewports to both), and everything that does not
+// bleed to the layout's rectangle, so that on a screen of another shape nothing waiting just
+// outside the layout shows. Textures belong to the scene being drawn and are freed when another
+// scene is drawn. It does not present the frame.
 class NodeRenderer final : public Renderer {
  public:
   NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets, std::filesystem::path fonts);
@@ -37,6 +39,8 @@ class NodeRenderer final : public Renderer {
   void drawText(const Node& node, const Affine& world, float alpha);
   // Draws a viewport's children clipped to its box.
   void drawClipped(const Node& viewport, const Affine& world, const Affine* resting, float alpha);
+  // Works out `clip_` from the viewports around the node, the layout and whether it bleeds.
+  void updateClip();
   // Sets the renderer's clip to `clip_` (none when it is the whole screen).
   void applyClip();
   struct Quad {
@@ -45,8 +49,8 @@ class NodeRenderer final : public Renderer {
     bool opaque;
     SDL_Rect ink;  // the part of the texture that shows
   };
-  // Whether the local rectangle lies wholly outside what can show: the screen, or the viewports
-  // around the node.
+  // Whether the local rectangle lies wholly outside what can show: the screen, the viewports
+  // around the node, and the layout unless the node bleeds.
   bool outsideClip(const Affine& world, const Box& local) const;
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
@@ -61,9 +65,13 @@ class NodeRenderer final : public Renderer {
   float outputWidth_ = 0, outputHeight_ = 0;
   bool cleared_ = false;
   // Where the node being drawn can show, in screen pixels: the screen, cut down to the viewports
-  // around it.
+  // around it and, unless it bleeds, to the layout.
   Box clip_{};
-  bool clipped_ = false;  // inside a viewport
+  bool narrowed_ = false;  // less than the whole screen: the renderer clips to it
+  Box viewports_{};        // the screen cut down to the viewports around the node
+  bool clipped_ = false;   // inside a viewport
+  Box layout_{};           // the layout's rectangle on screen, in whole pixels
+  bool bleeding_ = false;  // the node or one above it may show past the layout
   // Where a picture waiting unseen inside viewports is worth warming up: near enough to them to
   // scroll in soon. Everywhere outside any viewport.
   Box warmable_{};

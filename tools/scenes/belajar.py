@@ -9,7 +9,7 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scene_parts import background, bands, button, pill, text, transition, tutorial  # noqa: E402
+from scene_parts import background, button, pill, text, transition, tutorial  # noqa: E402
 
 # Each card: (picture file, title line, description line). The description's first line says
 # where it comes from, the second one thing a child can notice. The clip says all of it.
@@ -267,7 +267,6 @@ def build(with_scroll=True):
         scene_belajar,
         {"name": "Holder", "active": False, "cover": True, "size": [2560, 1440]},
         tutorial_node,
-        *bands(),
         transition(),
     ]
     same_name = ["Container_Button_Image", "Container_Image", "Box_Container_Text_Atas",

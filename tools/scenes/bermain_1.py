@@ -13,7 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from belajar import PAKAIAN  # noqa: E402
 from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, game_tutorial, mark,  # noqa: E402
                         quiz_fields, quiz_questions, results, top_bar, write_scene)
-from scene_parts import background, bands, text, transition  # noqa: E402
+from scene_parts import background, text, transition  # noqa: E402
 
 CARD_PIC = "pictures/belajar/pakaian/"
 ANSWER_SCALE = 0.55  # a learning card (800x600) inside its answer frame
@@ -71,7 +71,6 @@ def build():
         {"name": "HOLDER", "active": False, "cover": True, "size": [2560, 1440]},
         results(with_score=True),
         tutorial_node,
-        *bands(),
         transition(),
     ]
     fields.update(frame_fields(TIMER, MAX_SOAL, ["Text_Score", "Text_Score2"]))

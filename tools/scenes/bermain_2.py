@@ -31,12 +31,14 @@ VOICES = {
 
 
 def table():
-    """The table board, with its mirror images beside it on screens wider than 16:9."""
-    return {"name": "Meja", "image": {"picture": PIC + "meja.svg"}, "children": [
+    """The table board, with its mirror images beside it on screens wider than 16:9 and the bands
+    above and below it on taller ones."""
+    return {"name": "Meja", "bleed": True, "image": {"picture": PIC + "meja.svg"}, "children": [
         {"name": "Meja_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
          "image": {"picture": PIC + "meja.svg"}},
         {"name": "Meja_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "meja.svg"}}]}
+         "image": {"picture": PIC + "meja.svg"}},
+        *bands()]}
 
 
 def dish(k, picture):
@@ -100,7 +102,6 @@ def build():
         {"name": "HOLDER", "active": False, "cover": True, "size": [2560, 1440]},
         results(with_score=True),
         tutorial_node,
-        *bands(),
         transition(),
     ]
     fields = frame_fields(TIMER, MAX_SOAL, ["Text_Score", "Text_Score2"])

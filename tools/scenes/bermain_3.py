@@ -62,12 +62,14 @@ def balloon(k, first_picture):
 
 
 def sky():
-    """The sky board, with its mirror images beside it on screens wider than 16:9."""
-    return {"name": "Langit", "image": {"picture": PIC + "langit.svg"}, "children": [
+    """The sky board, with its mirror images beside it on screens wider than 16:9 and the bands
+    above and below it on taller ones."""
+    return {"name": "Langit", "bleed": True, "image": {"picture": PIC + "langit.svg"}, "children": [
         {"name": "Langit_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
          "image": {"picture": PIC + "langit.svg"}},
         {"name": "Langit_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "langit.svg"}}]}
+         "image": {"picture": PIC + "langit.svg"}},
+        *bands()]}
 
 
 def board(first_pictures):
@@ -100,7 +102,6 @@ def build():
         board(first_pictures),
         results(with_score=False),
         tutorial_node,
-        *bands(),
         transition(),
     ]
     fields.update(frame_fields(TIMER, MAX_SOAL, ["Text_Score"]))

@@ -1,5 +1,9 @@
 """Pieces that several scene writers share: texts, the landscape, the bands, the fade between
-scenes and the tutorial overlay."""
+scenes and the tutorial overlay.
+
+Only what is marked "bleed" shows past the 1920x1080 layout on a screen of another shape: a
+background with its mirror images and bands, a dim or a fade over the whole window. Everything
+else is clipped to the layout, so what waits just outside it is never seen."""
 
 BROWN = "#4a2c1a"
 CREAM = "#fff4dc"
@@ -18,21 +22,27 @@ def button(action, **more):
 
 
 def background():
-    """The menu's landscape, with its mirror images beside it on screens wider than 16:9."""
-    return {"name": "Latar", "image": {"picture": "pictures/menu/latar.svg"}, "children": [
-        {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": "pictures/menu/latar.svg"}},
-        {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": "pictures/menu/latar.svg"}}]}
+    """The menu's landscape, with its mirror images beside it on screens wider than 16:9 and the
+    bands above and below it on taller ones."""
+    return {"name": "Latar", "bleed": True, "image": {"picture": "pictures/menu/latar.svg"},
+            "children": [
+                {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
+                 "image": {"picture": "pictures/menu/latar.svg"}},
+                {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
+                 "image": {"picture": "pictures/menu/latar.svg"}},
+                *bands()]}
 
 
 def bands():
-    """Plain sky and earth above and below the layout on screens taller than 16:9."""
+    """Plain sky and earth above and below the layout on screens taller than 16:9, as tall as
+    the tallest window needs: children of a background, under everything else, so that a dim
+    over the window dims them too."""
+    height = (SCREEN[1] - 1080) // 2
     return [
-        {"name": "Batas_Atas", "pos": [0, 640], "size": [5760, 200],
-         "image": {"picture": "pictures/menu/layar.png", "color": "#bde4f4"}},
-        {"name": "Batas_Bawah", "pos": [0, -640], "size": [5760, 200],
-         "image": {"picture": "pictures/menu/layar.png", "color": "#8a5a35"}},
+        {"name": "Batas_Atas", "pos": [0, 540 + height // 2], "size": [SCREEN[0], height],
+         "bleed": True, "image": {"picture": "pictures/menu/layar.png", "color": "#bde4f4"}},
+        {"name": "Batas_Bawah", "pos": [0, -540 - height // 2], "size": [SCREEN[0], height],
+         "bleed": True, "image": {"picture": "pictures/menu/layar.png", "color": "#8a5a35"}},
     ]
 
 
@@ -41,7 +51,7 @@ def transition():
     While it covers the screen it takes every touch: closing, and at the opening for the scene's
     first second, until the scene's start routine has begun."""
     return {
-        "name": "transition", "size": SCREEN, "alpha": 0,
+        "name": "transition", "size": SCREEN, "alpha": 0, "bleed": True,
         "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"},
         "animator": {
             "default": "Buka",
@@ -80,7 +90,7 @@ def tutorial(name, prefix, panel_children):
             "triggers": {"FadeIn": "Muncul", "FadeOut": "Hilang"},
         },
         "children": [
-            {"name": prefix + "_Redup", "size": SCREEN, "alpha": 0.6, "cover": True,
+            {"name": prefix + "_Redup", "size": SCREEN, "alpha": 0.6, "cover": True, "bleed": True,
              "image": {"picture": "pictures/menu/layar.png", "color": "#2b2d42"}},
             {"name": prefix + "_Panel", "size": [1400, 868],
              "image": {"picture": "pictures/menu/panel.svg"}, "children": panel_children},

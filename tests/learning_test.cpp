@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -472,6 +473,76 @@ TEST_F(Learning, NothingBeneathTheHolderTakesATapWhileTheCardIsUp) {
   EXPECT_THAT(cardClips(), ElementsAre("belajar_pakaian_2"));
   EXPECT_EQ(G::BELAJAR, 1);  // untouched: the way out did not start
   EXPECT_EQ(game.sceneLoads().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tutorial's voice: a child who cannot read yet hears what the panel shows.
+
+// The delay of the voice's start, from its trace line ("... play after 3.2"), or 0 at once.
+double voiceDelay(const std::string& line) {
+  const std::string after = " play after ";
+  const std::size_t at = line.find(after);
+  return at == std::string::npos ? 0 : std::stod(line.substr(at + after.size()));
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return s;
+}
+
+TEST_F(Learning, TheTutorialSaysWhatItsPanelShows) {
+  open(1, /*tutorialSeen=*/false);
+  ASSERT_TRUE(node("tutorialBelajar").sound) << "the overlay has no voice";
+  const SoundClip* voice = node("tutorialBelajar").sound->clip();
+  ASSERT_NE(voice, nullptr);
+  for (int k = 1; k <= 3; ++k) {
+    const std::string step = text("Tutorial_Langkah_" + std::to_string(k));
+    EXPECT_NE(lower(voice->say).find(lower(step)), std::string::npos) << step;
+  }
+}
+
+struct VoiceCase {
+  const char* name;
+  bool closeWithBack;
+  bool openingSaid;  // the topic's opening line plays as the tutorial fades in
+};
+void PrintTo(const VoiceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TutorialVoice : public Learning, public ::testing::WithParamInterface<VoiceCase> {};
+
+TEST_P(TutorialVoice, SpeaksAsItFadesInAfterTheWordsUnderWayAndStopsWhenItCloses) {
+  const VoiceCase& c = GetParam();
+  open(1, /*tutorialSeen=*/false);
+  ASSERT_TRUE(node("tutorialBelajar").sound) << "the overlay has no voice";
+  if (!c.openingSaid) node("Sound_Belajar_1").sound->setClip(nullptr);
+  runTo(1);
+  const std::vector<std::string> said = game.traced("sound tutorialBelajar ");
+  ASSERT_THAT(said, ElementsAre(::testing::StartsWith(stamp(1) + " sound tutorialBelajar play")));
+  // It waits for the topic's opening line, said half a second in, rather than talk over it.
+  const double opening = c.openingSaid ? 0.5 + node("Sound_Belajar_1").sound->clip()->length : 0;
+  EXPECT_NEAR(voiceDelay(said[0]), opening, 1e-3);
+  EXPECT_TRUE(node("tutorialBelajar").sound->isPlaying());
+  if (c.closeWithBack)
+    back(2.5);
+  else
+    tap(2.5, "Tutorial_Tutup");
+  EXPECT_THAT(game.traced("sound tutorialBelajar "),
+              ElementsAre(said[0], stamp(2.5) + " sound tutorialBelajar stop"));
+  EXPECT_FALSE(node("tutorialBelajar").sound->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, TutorialVoice,
+                         ::testing::Values(VoiceCase{"ByItsButton", false, true},
+                                           VoiceCase{"ByBackKey", true, true},
+                                           VoiceCase{"AtOnceWhenNothingElseSpeaks", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Learning, AVisitWithoutTheTutorialHearsNoTutorial) {
+  open(2);
+  runTo(6);
+  EXPECT_THAT(game.traced("sound tutorialBelajar"), IsEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -104,6 +104,10 @@ PICTURE_TOPICS = [
 ]
 BAHASA_START = -400
 
+# What the tutorial says as it shows: its panel's three steps, for a child who cannot read yet.
+TUTORIAL_VOICE = ("Tekan panah untuk melihat kartu berikutnya. Sentuh gambar untuk mendengarnya. "
+                  "Tekan tombol kotak-kotak untuk melihat semua.")
+
 
 
 
@@ -258,6 +262,8 @@ def build(with_scroll=True):
               [(-400, "Tekan panah"), (0, "Sentuh gambar"), (400, "Lihat semua")], 1)],
         pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo mulai!"),
     ])
+    clips["belajar_tutorial"] = {"say": TUTORIAL_VOICE}
+    tutorial_node["sound"] = {"clip": "belajar_tutorial"}
     nodes = [
         {"name": "Sound_BGM", "sound": {"clip": "musik", "loop": True, "volume": 0.5}},
         {"name": "Container_Sound", "sound": {}},

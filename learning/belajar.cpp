@@ -52,6 +52,8 @@ void Belajar::bind(Binder& b) {
   b.sameLength({"Text_Bahasa", "Sound_Bahasa", "Small_Button_Bahasa"});
 
   b.node("Container_Button_Image", Container_Button_Image, Binder::Button);
+  b.node("Kartu_Panggung", Kartu_Panggung);
+  b.node("Kartu_Redup", Kartu_Redup);
   b.node("Container_Image", Container_Image, Binder::Image);
   b.node("Box_Container_Text_Atas", Box_Container_Text_Atas);
   b.label("Container_Text_Atas", Container_Text_Atas);
@@ -164,6 +166,10 @@ Node* Belajar::nodeOf(learning::LearningNode n) const {
       return Button_Previous;
     case Card:
       return Container_Button_Image;
+    case CardStage:
+      return Kartu_Panggung;
+    case CardDim:
+      return Kartu_Redup;
   }
   return nullptr;
 }

@@ -90,6 +90,8 @@ class Belajar final : public Controller {
   std::int32_t Budaya = 0;  // the card the large view shows
 
   Node* Container_Button_Image = nullptr;
+  Node* Kartu_Panggung = nullptr;  // the card's stage: larger while the grid shows
+  Node* Kartu_Redup = nullptr;     // the dim under a tile's pop-up card
   Node* Container_Image = nullptr;
   Node* Box_Container_Text_Atas = nullptr;
   TextLabel* Container_Text_Atas = nullptr;

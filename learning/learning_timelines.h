@@ -13,7 +13,9 @@ enum class LearningNode : std::uint8_t {
   TopicGrid,  // the grid of the topic on show
   ButtonNext,
   ButtonPrevious,
-  Card,  // the card button, which carries the picture, both lines and the language text
+  Card,       // the card button, which carries the picture, both lines and the language text
+  CardStage,  // what the card stands on
+  CardDim,    // the dim under a tile's pop-up card
 };
 
 using Row = TimelineRow<LearningNode>;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -381,7 +382,8 @@ TEST_F(Learning, BackFromTheGridLeavesAndBackFromTheLargeViewAfterTheGridReturns
   EXPECT_FALSE(state<bool>("isEscape"));
   EXPECT_EQ(gameState(), "big");
   runTo(7.5);
-  EXPECT_EQ(node("bajuAdatContainer").anchoredPosition(), (Vec2{0, -1000}));
+  // The list's top: four rows of 380 hang from the window's top edge.
+  EXPECT_EQ(node("bajuAdatContainer").anchoredPosition(), (Vec2{0, -760}));
   back(8);  // and out
   runTo(12);
   EXPECT_EQ(game.sceneLoads().size(), 2u);
@@ -415,7 +417,7 @@ TEST_F(Learning, TheGridOpensOverTheLargeViewAndScrollsBackToItsStartHalfASecond
   runTo(3.5 - kFrame);
   EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, 300}));
   runTo(3.5);
-  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, -1375}));
+  EXPECT_EQ(node("rumahAdatContainer").anchoredPosition(), (Vec2{0, -760}));
   runTo(3.7);
   EXPECT_NEAR(scaleX("Mode_Belajar_Large"), 0, kNear);
   EXPECT_NEAR(scaleX("Mode_Belajar_Small[1]"), 0.9f, kNear);
@@ -473,6 +475,199 @@ TEST_F(Learning, NothingBeneathTheHolderTakesATapWhileTheCardIsUp) {
   EXPECT_THAT(cardClips(), ElementsAre("belajar_pakaian_2"));
   EXPECT_EQ(G::BELAJAR, 1);  // untouched: the way out did not start
   EXPECT_EQ(game.sceneLoads().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// How the grid's pop-up card, the grids and the view buttons look: sizes on screen, what covers
+// what, and which of a button's two pictures shows.
+
+// A node's rectangle on screen, in pixels.
+Box onScreen(const Node& n) {
+  return n.worldMatrix().bounds(n.rect());
+}
+float widthOf(const Box& b) {
+  return b.right - b.left;
+}
+bool within(const Box& inner, const Box& outer, float slack = 0.5f) {
+  return inner.left >= outer.left - slack && inner.right <= outer.right + slack &&
+         inner.bottom >= outer.bottom - slack && inner.top <= outer.top + slack;
+}
+bool apart(const Box& a, const Box& b, float slack = 0.5f) {
+  return a.right <= b.left + slack || b.right <= a.left + slack || a.top <= b.bottom + slack ||
+         b.top <= a.bottom + slack;
+}
+// The height of a text's face on screen, in pixels.
+float faceOnScreen(const Node& n) {
+  const Affine m = n.worldMatrix();
+  return n.text->fontSize * std::hypot(m.c, m.d);
+}
+// The largest text face of a node and its children.
+float largestFace(const Node& n) {
+  float face = n.text ? faceOnScreen(n) : 0;
+  for (const auto& c : n.children()) face = std::max(face, largestFace(*c));
+  return face;
+}
+// Where a node comes in the draw order.
+int drawIndex(Node& root, const Node& n) {
+  int i = 0, found = -1;
+  root.visit([&](const Node& each) {
+    if (&each == &n) found = i;
+    ++i;
+  });
+  return found;
+}
+
+struct PopUpCase {
+  int topic;
+  const char* face;   // the card's face: the picture, or the language text
+  const char* label;  // the card's text that names it
+  const char* tile;
+  const char* grid;
+};
+void PrintTo(const PopUpCase& c, std::ostream* os) {
+  *os << "topic " << c.topic;
+}
+
+class PopUpCard : public Learning, public ::testing::WithParamInterface<PopUpCase> {};
+
+TEST_P(PopUpCard, RestsAtLeastAsLargeAsTheLargeViewsCardOverADimThatCoversTheGrid) {
+  const PopUpCase& c = GetParam();
+  open(c.topic);
+  runTo(2.5);
+  const Box large = onScreen(node(c.face));
+  Node& dim = node("Kartu_Redup");
+  EXPECT_LT(widthOf(onScreen(dim)), 1) << "no dim over the large view";
+
+  tap(3, "Button_Small");
+  tap(5, c.tile);
+  runTo(7.5);  // the card rests at its smaller size from 2 s after the tap to 3 s
+  const Box popped = onScreen(node(c.face));
+  EXPECT_GE(widthOf(popped), widthOf(large) - 0.5f);
+  EXPECT_GE(largestFace(node(c.label)), largestFace(node(c.tile)))
+      << "the card's text is no smaller than its tile's";
+
+  // The dim lies over the whole screen, the grid under it and the card over it.
+  const Box screen{0, 0, 1920, 1080};
+  EXPECT_TRUE(within(screen, onScreen(dim)));
+  EXPECT_GT(dim.worldAlpha(), 0.3f);
+  EXPECT_TRUE(dim.activeInHierarchy());
+  Node& root = game.scene().root();
+  EXPECT_LT(drawIndex(root, node(c.grid)), drawIndex(root, dim));
+  EXPECT_LT(drawIndex(root, node("Button_Small")), drawIndex(root, dim));
+  EXPECT_LT(drawIndex(root, dim), drawIndex(root, node(c.face)));
+
+  runTo(9.5);  // the card has gone, and the dim with it
+  EXPECT_LT(widthOf(onScreen(node(c.face))), 1);
+  EXPECT_LT(widthOf(onScreen(dim)), 1);
+  // The large view brings its card back at its own size, with no dim.
+  tap(10, "Button_Large");
+  runTo(11);
+  EXPECT_NEAR(widthOf(onScreen(node(c.face))), widthOf(large), 0.5f);
+  EXPECT_LT(widthOf(onScreen(dim)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Topics, PopUpCard,
+    ::testing::Values(PopUpCase{1, "Container_Image", "Container_Text_Atas",
+                                "Small_Button_Pakaian[4]", "Mode_Belajar_Small[0]"},
+                      PopUpCase{2, "Container_Image", "Container_Text_Atas",
+                                "Small_Button_Rumah[6]", "Mode_Belajar_Small[1]"},
+                      PopUpCase{3, "Container_Image", "Container_Text_Atas",
+                                "Small_Button_Makanan[7]", "Mode_Belajar_Small[2]"},
+                      PopUpCase{4, "Container_Text_Bahasa", "Container_Text_Bahasa",
+                                "Small_Button_Bahasa[3]", "Mode_Belajar_Small[3]"}));
+
+struct GridCase {
+  int topic;
+  const char* content;
+};
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.content;
+}
+
+class GridRows : public Learning, public ::testing::WithParamInterface<GridCase> {
+ protected:
+  // Every tile lies wholly inside the grid's window or wholly outside it, its texts inside the
+  // tile; `shown` must be among those inside.
+  void expectWholeRows(const Node& content, const Node* shown, const std::string& where) {
+    const Box window = onScreen(*content.parent());
+    int inside = 0;
+    bool shownInside = false;
+    for (const auto& tile : content.children()) {
+      const Box box = onScreen(*tile);
+      EXPECT_TRUE(within(box, window) || apart(box, window)) << tile->name << " is cut " << where;
+      if (within(box, window)) {
+        ++inside;
+        shownInside = shownInside || tile.get() == shown;
+      }
+      tile->visit([&](const Node& n) {
+        if (n.text) {
+          EXPECT_TRUE(within(onScreen(n), box)) << n.name << " leaves its tile";
+        }
+      });
+    }
+    EXPECT_GE(inside, 4) << where;
+    EXPECT_TRUE(shownInside) << shown->name << " is not in view " << where;
+  }
+};
+
+TEST_P(GridRows, TheWindowShowsWholeRowsAtTheListsTopAndAtItsEnd) {
+  const GridCase& c = GetParam();
+  open(c.topic);
+  runTo(2.5);
+  tap(3, "Button_Small");
+  runTo(4);
+  const Node& content = node(c.content);
+  expectWholeRows(content, content.children().front().get(), "at the top");
+
+  // A long drag up, let go, and the list glides on to its end.
+  const Vec2 from = content.parent()->screenCentre();
+  game.game().press(from);
+  game.game().step();
+  game.game().move({from.x, from.y + 400});
+  game.game().step();
+  game.game().move({from.x, from.y + 3000});
+  game.game().step();
+  game.game().release({from.x, from.y + 3000});
+  game.game().step();
+  runTo(8);
+  expectWholeRows(content, content.children().back().get(), "at the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, GridRows,
+                         ::testing::Values(GridCase{1, "bajuAdatContainer"},
+                                           GridCase{2, "rumahAdatContainer"},
+                                           GridCase{3, "makananContainer"},
+                                           GridCase{4, "bahasaContainer"}));
+
+// How vivid a view button's picture is: the saturation of its face, the picture's first circle.
+double vividness(const std::string& picture) {
+  std::ifstream in(std::filesystem::path(BUDAYA_ASSETS_DIR) / picture);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t circle = svg.find("<circle");
+  const std::size_t fill = svg.find("fill=\"#", circle);
+  if (circle == std::string::npos || fill == std::string::npos) {
+    ADD_FAILURE() << picture << " has no face";
+    return 0;
+  }
+  const unsigned rgb = std::stoul(svg.substr(fill + 7, 6), nullptr, 16);
+  const double r = rgb >> 16, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+  const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  return hi > 0 ? (hi - lo) / hi : 0;
+}
+
+TEST_F(Learning, TheButtonOfTheViewOnShowIsTheQuietOneAndTheOtherInvites) {
+  open(1);
+  runTo(2.5);
+  auto expectInviting = [&](const std::string& inviting, const std::string& quiet) {
+    EXPECT_GT(vividness(picture(inviting)), vividness(picture(quiet)) + 0.2)
+        << picture(inviting) << " should invite more than " << picture(quiet);
+  };
+  expectInviting("Button_Small", "Button_Large");  // the large view shows
+  tap(3, "Button_Small");
+  expectInviting("Button_Large", "Button_Small");
+  tap(5, "Button_Large");
+  expectInviting("Button_Small", "Button_Large");
 }
 
 // ---------------------------------------------------------------------------------------------

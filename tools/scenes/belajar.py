@@ -9,7 +9,8 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from scene_parts import background, button, pill, text, transition, tutorial  # noqa: E402
+from scene_parts import (SCREEN, background, button, pill, text, transition,  # noqa: E402
+                         tutorial)
 
 # Each card: (picture file, title line, description line). The description's first line says
 # where it comes from, the second one thing a child can notice. The clip says all of it.
@@ -93,22 +94,26 @@ OPENINGS = [
 ]
 
 PIC = "pictures/belajar/"
-VIEW_H = 720  # the grid's visible window, in the grid panel's units
+# The grid: a window on the scrolled list, under the panel's frame (panel_grid_bingkai.svg, whose
+# inner line runs along the window's edge, so a tile scrolled part way out goes under it). Tiles
+# stand on a fixed pitch and the list is a whole number of rows tall, so the window shows whole
+# rows at the list's top and at its end.
+WINDOW = [1680, 760]  # in the grid panel's units: inside the frame's inner line
+WINDOW_AT = [-4, 5]   # the middle of the panel's face
+COLUMNS, PITCH_X = 4, 410
+ROW = WINDOW[1] / 2         # picture tiles (352x312): two rows in the window
+BAHASA_ROW = WINDOW[1] / 3  # language tiles (352x208): three rows, every word at once
 
-# Per topic: field suffix, picture folder, cards, the content node, its start point (the
-# anchored y that shows its top), the tiles' columns and the grid's row pitch.
+# Per topic: field suffix, picture folder, cards and the content node of its grid.
 PICTURE_TOPICS = [
-    ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer", -1000, 400),
-    ("Rumah", "rumah", RUMAH, "rumahAdatContainer", -1375, 550),
-    ("Makanan", "makanan", MAKANAN, "makananContainer", -1500, 500),
+    ("Pakaian", "pakaian", PAKAIAN, "bajuAdatContainer"),
+    ("Rumah", "rumah", RUMAH, "rumahAdatContainer"),
+    ("Makanan", "makanan", MAKANAN, "makananContainer"),
 ]
-BAHASA_START = -400
 
 # What the tutorial says as it shows: its panel's three steps, for a child who cannot read yet.
 TUTORIAL_VOICE = ("Tekan panah untuk melihat kartu berikutnya. Sentuh gambar untuk mendengarnya. "
                   "Tekan tombol kotak-kotak untuk melihat semua.")
-
-
 
 
 def spoken(title, description):
@@ -127,19 +132,25 @@ def grid_places(count, columns, pitch_x, pitch_y, height):
     return places
 
 
-def grid(name, content_name, start_y, tiles):
-    height = -2 * start_y  # the content's top edge meets the window's top at the start point
+def rows_height(count, columns, row):
+    return -(-count // columns) * row
+
+
+def grid(name, content_name, height, tiles):
+    """A topic's grid: its panel, the window on its list (opened on the list's top, where the
+    controller puts it back each time) and the frame over the window."""
     return {
-        "name": name, "pos": [0, -80], "scale": [0, 0, 0],
+        "name": name, "pos": [0, -90], "scale": [0, 0, 0],
         "image": {"picture": PIC + "panel_grid.svg"},
-        "children": [{
-            "name": name + "_Jendela", "pos": [-4, 6], "size": [1640, VIEW_H],
-            "scroll": {"content": content_name},
-            "children": [{
-                "name": content_name, "size": [1640, height], "anchor": [0.5, 1],
-                "pos": [0, start_y + VIEW_H / 2], "children": tiles,
-            }],
-        }],
+        "children": [
+            {"name": name + "_Jendela", "pos": WINDOW_AT, "size": WINDOW,
+             "scroll": {"content": content_name},
+             "children": [{
+                 "name": content_name, "size": [WINDOW[0], height], "anchor": [0.5, 1],
+                 "pos": [0, -height / 2 + WINDOW[1] / 2], "children": tiles,
+             }]},
+            {"name": name + "_Bingkai", "image": {"picture": PIC + "panel_grid_bingkai.svg"}},
+        ],
     }
 
 
@@ -170,9 +181,10 @@ def build(with_scroll=True):
     clips = {"musik": {"sound": "musik"}, "klik": {"sound": "klik"}}
     fields = {}
     grids = []
-    for suffix, folder, cards, content, start, pitch in PICTURE_TOPICS:
+    for suffix, folder, cards, content in PICTURE_TOPICS:
         pictures, titles, descriptions, sounds, tiles, tile_names = [], [], [], [], [], []
-        places = grid_places(len(cards), 3, 540, pitch, -2 * start)
+        height = rows_height(len(cards), COLUMNS, ROW)
+        places = grid_places(len(cards), COLUMNS, PITCH_X, ROW, height)
         for i, (file, title, description) in enumerate(cards):
             picture = f"{PIC}{folder}/{file}.svg"
             clip = f"belajar_{folder}_{i}"
@@ -187,10 +199,11 @@ def build(with_scroll=True):
         fields.update({f"Image_{suffix}": pictures, f"Text_Atas_{suffix}": titles,
                        f"Text_Bawah_{suffix}": descriptions, f"Sound_{suffix}": sounds,
                        f"Small_Button_{suffix}": tile_names, content: content})
-        grids.append(grid(f"Mode_Belajar_Small_{suffix}", content, start, tiles))
+        grids.append(grid(f"Mode_Belajar_Small_{suffix}", content, height, tiles))
 
     entries, sounds, tiles, tile_names = [], [], [], []
-    places = grid_places(len(BAHASA), 4, 400, -2 * BAHASA_START / 3, -2 * BAHASA_START)
+    height = rows_height(len(BAHASA), COLUMNS, BAHASA_ROW)
+    places = grid_places(len(BAHASA), COLUMNS, PITCH_X, BAHASA_ROW, height)
     for i, (language, word, meaning) in enumerate(BAHASA):
         clip = f"belajar_bahasa_{i}"
         clips[clip] = {"say": f"Bahasa {language}. {word}. Artinya, {meaning}"}
@@ -201,7 +214,7 @@ def build(with_scroll=True):
         tiles.append(bahasa_tile(tile, i, language, word, places[i]))
     fields.update({"Text_Bahasa": entries, "Sound_Bahasa": sounds,
                    "Small_Button_Bahasa": tile_names, "bahasaContainer": "bahasaContainer"})
-    grids.append(grid("Mode_Belajar_Small_Bahasa", "bahasaContainer", BAHASA_START, tiles))
+    grids.append(grid("Mode_Belajar_Small_Bahasa", "bahasaContainer", height, tiles))
     if not with_scroll:
         for g in grids:
             del g["children"][0]["scroll"]
@@ -211,7 +224,7 @@ def build(with_scroll=True):
 
     first_picture = fields["Image_Pakaian"][0]
     card = {
-        "name": "Container_Button_Image", "pos": [0, -20], "size": [800, 600],
+        "name": "Container_Button_Image", "size": [800, 600],
         "button": {"onClick": "LargePopUpEffect"},
         "children": [
             {"name": "Container_Image", "image": {"picture": first_picture}},
@@ -228,6 +241,14 @@ def build(with_scroll=True):
              "text": text("Bahasa\n" + entries[0], 60, True)},
         ],
     }
+    # The card lies over both views, so that a tile's pop-up shows over the grid. It stands on a
+    # stage that grows with the grid (learning_timelines.cpp), so the pop-up card rests as large
+    # as the large view's; the dim comes up with it over everything beneath.
+    stage = {"name": "Kartu_Panggung", "pos": [0, -20], "children": [card]}
+    # redup.png fades out over its outer 4 of 36 pixels: its solid middle covers the window.
+    dim = {"name": "Kartu_Redup", "pos": [0, -20], "scale": [0, 0, 1], "bleed": True,
+           "size": [SCREEN[0] * 36 / 28, SCREEN[1] * 36 / 28], "alpha": 0.6,
+           "image": {"picture": PIC + "redup.png", "color": "#2b2d42"}}
     scene_belajar = {
         "name": "Scene_Belajar", "scale": [0, 0, 1], "size": [1920, 1080],
         "children": [
@@ -240,16 +261,18 @@ def build(with_scroll=True):
                  "button": button("Next_Belajar")},
             ]},
             *grids,
-            card,
             {"name": "Button_Back_To_MainMenu", "pos": [-820, 420], "size": [170, 170],
              "image": {"picture": "pictures/menu/kembali.svg"},
              "button": button("Button_BackToMainMenu")},
+            # Each view's button is pressed in while its view shows, and the other one invites.
             {"name": "Button_Large", "pos": [620, 425],
              "image": {"picture": PIC + "mode_besar_nyala.svg"},
              "button": button("ToggleMode", arg=1)},
             {"name": "Button_Small", "pos": [840, 425],
              "image": {"picture": PIC + "mode_kecil_mati.svg"},
              "button": button("ToggleMode", arg=0)},
+            dim,
+            stage,
         ],
     }
     tutorial_node = tutorial("tutorialBelajar", "Tutorial", [
@@ -271,7 +294,7 @@ def build(with_scroll=True):
           for n in range(1, 5)],
         background(),
         scene_belajar,
-        {"name": "Holder", "active": False, "cover": True, "size": [2560, 1440]},
+        {"name": "Holder", "active": False, "cover": True, "bleed": True, "size": SCREEN},
         tutorial_node,
         transition(),
     ]
@@ -281,7 +304,7 @@ def build(with_scroll=True):
                  "Sound_Belajar_1", "Sound_Belajar_2", "Sound_Belajar_3", "Sound_Belajar_4",
                  "Scene_Belajar", "Sound_BGM", "Button_Back_To_MainMenu", "Holder",
                  "Button_Large", "Button_Small", "Mode_Belajar_Large", "transition",
-                 "tutorialBelajar"]
+                 "tutorialBelajar", "Kartu_Panggung", "Kartu_Redup"]
     fields.update({f: f for f in same_name})
     fields.update({
         "Button_Large_On_Off": [PIC + "mode_besar_nyala.svg", PIC + "mode_besar_mati.svg"],

@@ -63,7 +63,8 @@ def build():
     clips = {**frame_clips("musik_bermain", VOICES), **question_clips}
     first_pictures = [fields[f"Image_Answer_{k}"][0] for k in (1, 2, 3)]
 
-    tutorial_node = game_tutorial("tutorial_bermain.svg", "Dengarkan soalnya, lalu sentuh gambar yang benar.")
+    tutorial_node = game_tutorial("tutorial_bermain.svg", "Dengarkan soalnya, lalu sentuh gambar yang benar.", "bermain_1_tutorial")
+    clips["bermain_1_tutorial"] = {"say": "Dengarkan soalnya, lalu sentuh gambar yang benar."}
     nodes = [
         *frame_sounds("musik_bermain", "bermain_1_judul", "bermain_1_buka"),
         background(),

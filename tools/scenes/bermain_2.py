@@ -78,7 +78,8 @@ def build():
         clips[f"bermain_2_nama_{k}"] = {"say": name}
         voices.append(f"bermain_2_nama_{k}")
 
-    tutorial_node = game_tutorial("tutorial_makanan.svg", "Seret makanan ke tempat namanya.")
+    tutorial_node = game_tutorial("tutorial_makanan.svg", "Seret makanan ke tempat namanya.", "bermain_2_tutorial")
+    clips["bermain_2_tutorial"] = {"say": "Seret makanan ke tempat namanya."}
     sounds = frame_sounds("musik_bermain", "bermain_2_judul", "bermain_2_petunjuk")
     for s in sounds:  # this game has no question players: the opener's player follows the title
         if s["name"] == "Sound_Container_1":

@@ -95,7 +95,8 @@ def build():
     clips = {**frame_clips("musik_bermain", VOICES), **question_clips}
     first_pictures = [fields[f"Image_Answer_{k}"][0] for k in (1, 2, 3)]
 
-    tutorial_node = game_tutorial("tutorial_balon.svg", "Dengarkan soalnya, lalu sentuh balon yang benar.")
+    tutorial_node = game_tutorial("tutorial_balon.svg", "Dengarkan soalnya, lalu sentuh balon yang benar.", "bermain_3_tutorial")
+    clips["bermain_3_tutorial"] = {"say": "Dengarkan soalnya, lalu sentuh balon yang benar."}
     nodes = [
         *frame_sounds("musik_bermain", "bermain_3_judul", "bermain_3_buka"),
         sky(),

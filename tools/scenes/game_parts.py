@@ -179,9 +179,10 @@ def mark(name, pos, picture):
     return {"name": name, "pos": pos, "active": False, "image": {"picture": PIC + picture}}
 
 
-def game_tutorial(picture, hint):
-    """A game's tutorial: how to play in one picture and one line, closed by "Ayo main!"."""
-    return tutorial("tutorialBermain", "Tutorial", [
+def game_tutorial(picture, hint, voice):
+    """A game's tutorial: how to play in one picture and one line, closed by "Ayo main!". It says
+    its line (the clip `voice`) as it shows, for a child who cannot read yet."""
+    node = tutorial("tutorialBermain", "Tutorial", [
         {"name": "Tutorial_Judul", "pos": [-4, 330], "size": [1200, 100],
          "text": text("Cara Bermain", 72, True)},
         {"name": "Tutorial_Gambar", "pos": [-4, 75], "image": {"picture": PIC + picture}},
@@ -189,6 +190,8 @@ def game_tutorial(picture, hint):
          "text": text(hint, 44, True)},
         pill("Tutorial_Tutup", [-4, -318], "CloseTutorial", "Ayo main!"),
     ])
+    node["sound"] = {"clip": voice}
+    return node
 
 
 def write_scene(file, scene):

@@ -149,6 +149,11 @@ TEST_F(Play, FirstVisitAnnouncesTheGameShowsTheFirstQuestionAndWaitsInTheTutoria
 
   const double closed = shown + 31;
   tap(closed, "Tutorial_Tutup");
+  // It said its line as it showed, and falls silent as it closes.
+  EXPECT_THAT(traced("sound tutorialBermain"),
+              ElementsAre(stamp(shown + 1) + " sound tutorialBermain play",
+                          stamp(closed) + " sound tutorialBermain stop"));
+  EXPECT_EQ(node("tutorialBermain").sound->clip()->say, text("Tutorial_Petunjuk"));
   EXPECT_FALSE(G::isTutorialBermain1);
   EXPECT_EQ(quiz().gameState, "utama");
   EXPECT_THAT(traced("Sound_Container_1"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ void pushWindowEvent(SDL_WindowEventID what) {
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
   SDL_PushEvent(&e);
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // What the loop asked of the sound, in order, beside the frames it drew.
@@ -226,6 +231,48 @@ TEST_F(LoopTest, TheGameFitsTheRenderersOutputAndFollowsItsChanges) {
   EXPECT_EQ(screens[0].y, 200);
   EXPECT_EQ(screens[2].x, 400);
   EXPECT_EQ(screens[2].y, 300);
+}
+
+// The offscreen screen shows a frame at once, as a virtual screen or a driver without vsync does.
+// The loop then waits out the rest of the frame itself, instead of spinning and piling frames up
+// in the driver for a close to wait for.
+TEST_F(LoopTest, AFrameShownEarlyIsWaitedOut) {
+  addScene("awal");
+  options.shortestFrame = 0.05;
+  options.maxFrames = 4;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(run(), LoopEnd::FramesDone);
+  // A wait after each frame but the last, each ending within a millisecond of its time.
+  EXPECT_GE(secondsSince(began), 3 * (0.05 - 0.001));
+}
+
+TEST_F(LoopTest, AQuitEndsTheWaitForTheNextFrameAtOnce) {
+  struct Case {
+    std::string what;
+    bool fromAnotherThread;
+  };
+  const std::vector<Case> cases = {
+      {"the close button, clicked as the frame shows", false},
+      {"the system asking, from another thread while the loop waits", true},
+  };
+  addScene("awal");
+  options.shortestFrame = 60;  // a minute a frame: only a wait that takes events ends in time
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deltas.clear();
+    std::thread asks;
+    options.afterPresent = [&](std::uint64_t) {
+      if (c.fromAnotherThread)
+        asks = std::thread([] { push(SDL_QUIT); });
+      else
+        pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    };
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(), LoopEnd::WindowClosed);
+    if (asks.joinable()) asks.join();
+    EXPECT_LT(secondsSince(began), 30);  // bounds a hang: the wait did not take the quit
+    EXPECT_EQ(deltas.size(), 1u);
+  }
 }
 
 }  // namespace

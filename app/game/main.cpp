@@ -1,7 +1,10 @@
 // budaya: the game in a window, full screen on a phone, with sound when there is a sound card.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,11 @@
 #include "platform/sdl/window.h"
 #include "scene/scene_library.h"
 #include "tests/fixtures/controller/fixture_controllers.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BUDAYA_CHECKS_LEAKS 1
+#endif
 
 namespace {
 
@@ -41,7 +49,14 @@ bool listsNoScene(const std::filesystem::path& scenes) {
   return it != list.end() && it->is_array() && it->empty();
 }
 
-int play(const budaya::game::Options& options) {
+// What the game opens of the system's: its window and its sound device. They outlive the game
+// and are left to the system when the game ends (below).
+struct Devices {
+  std::unique_ptr<budaya::sdl::GameWindow> window;
+  std::unique_ptr<budaya::sdl::LoopAudio> audio;
+};
+
+int play(const budaya::game::Options& options, Devices& devices) {
   budaya::ControllerRegistry registry;
   budaya::registerGameControllers(registry);
   budaya::registerFixtureControllers(registry);
@@ -60,8 +75,9 @@ int play(const budaya::game::Options& options) {
 
   budaya::sdl::GameWindow::Failure failure{};
   std::string error;
-  auto window = budaya::sdl::GameWindow::open({options.width, options.height, options.fullscreen},
-                                              failure, error);
+  devices.window = budaya::sdl::GameWindow::open(
+      {options.width, options.height, options.fullscreen}, failure, error);
+  budaya::sdl::GameWindow* window = devices.window.get();
   if (!window) {
     if (failure == budaya::sdl::GameWindow::Failure::NoDisplay)
       std::cerr << "budaya: there is no display to open a window on; "
@@ -76,7 +92,8 @@ int play(const budaya::game::Options& options) {
     std::cerr << "budaya: cannot start SDL_image or SDL_ttf (" << SDL_GetError() << ")\n";
     return kNoWindow;
   }
-  auto audio = budaya::sdl::openAudio(std::cerr);
+  devices.audio = budaya::sdl::openAudio(std::cerr);
+  budaya::sdl::LoopAudio* audio = devices.audio.get();
   budaya::sdl::NodeRenderer renderer(window->renderer(), scenes.assets().root(), BUDAYA_FONT_DIR);
 
   budaya::GlobalVariabel::launch();
@@ -93,6 +110,27 @@ int play(const budaya::game::Options& options) {
   return 0;
 }
 
+// Ends the process once the game and all it drew and played with are gone, without closing the
+// devices one by one: the system frees them at once when the process ends. Closing them took
+// seconds on some machines after the window had been closed (an OpenGL driver finishing every
+// frame it still held, the sound device's thread, the libraries' exit handlers). A phone's app
+// ends as the phone's system expects instead.
+int leave(int status, Devices& devices) {
+#ifdef __ANDROID__
+  devices.audio.reset();
+  devices.window.reset();
+  return status;
+#else
+  (void)devices;
+  std::cout.flush();
+  std::fflush(nullptr);
+#ifdef BUDAYA_CHECKS_LEAKS
+  __lsan_do_leak_check();  // what the end of the process would have checked
+#endif
+  std::_Exit(status);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,11 +142,14 @@ int main(int argc, char** argv) {
     std::cerr << "budaya: " << error << '\n' << budaya::game::kUsage;
     return kBadArguments;
   }
+  Devices devices;
+  int status = 0;
   try {
-    return play(*options);
+    status = play(*options, devices);
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "budaya: the game stopped: " << e.what() << '\n';
-    return 1;
+    status = 1;
   }
+  return leave(status, devices);
 }

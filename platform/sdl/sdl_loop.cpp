@@ -31,7 +31,9 @@ class FrameLoop {
     audio_.update(game_.time());  // the sounds the launch asked for
     std::uint64_t serial = game_.scene().serial;
     placeScreen();
+    const double frame = options_.shortestFrame.value_or(window_.refreshSeconds());
     last_ = clock_();
+    paced_ = performanceSeconds();
     for (std::uint64_t frames = 1;; ++frames) {
       readEvents();
       while (background_ && !closed_) waitForForeground();
@@ -50,6 +52,7 @@ class FrameLoop {
 
       if (game_.quitting()) return LoopEnd::GameQuit;
       if (options_.maxFrames && frames >= options_.maxFrames) return LoopEnd::FramesDone;
+      waitOut(frame);
     }
   }
 
@@ -69,6 +72,21 @@ class FrameLoop {
     const Geometry g = window_.geometry();
     if (g.outputWidth > 0 && g.outputHeight > 0)
       game_.setScreen(static_cast<float>(g.outputWidth), static_cast<float>(g.outputHeight));
+  }
+
+  // Where showing the frame did not wait for the screen's refresh, waits until `frame` seconds
+  // have passed since the previous wait ended, acting on events as they come; a quit or a trip
+  // to the background ends the wait. Without it the loop would spin, and a GPU driver would
+  // queue up seconds of frames that closing the window must then wait for.
+  void waitOut(double frame) {
+    const double until = paced_ + frame;
+    for (;;) {
+      const double left = until - performanceSeconds();
+      if (left < 0.001 || closed_ || background_) break;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(left * 1000))) handle(event);
+    }
+    paced_ = performanceSeconds();
   }
 
   void readEvents() {
@@ -115,6 +133,7 @@ class FrameLoop {
   SdlInput input_;
   double last_ = 0;     // clock time of the previous frame, or of coming back
   double carried_ = 0;  // real time of this frame from before the app went away
+  double paced_ = 0;    // performance counter seconds when the previous frame's wait ended
   bool background_ = false;
   bool closed_ = false;
   bool resized_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "platform/game.h"
 #include "platform/renderer.h"
@@ -22,6 +23,10 @@ struct LoopOptions {
   // A longer gap between frames (a debugger stop, a stalled machine) counts as this long, so
   // that the game does not leap.
   double longestFrame = 0.25;
+  // Where showing a frame does not wait for the screen's refresh (a virtual or offscreen screen,
+  // a driver without vsync), the loop waits out the rest of this many seconds after each frame
+  // itself, taking events meanwhile; empty: one refresh of the window's screen. 0: no wait.
+  std::optional<double> shortestFrame;
 };
 
 enum class LoopEnd { GameQuit, WindowClosed, FramesDone };

@@ -112,4 +112,11 @@ void GameWindow::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+double GameWindow::refreshSeconds() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_.get(), &mode) != 0 || mode.refresh_rate <= 0)
+    return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
+}
+
 }  // namespace budaya::sdl

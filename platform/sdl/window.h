@@ -31,6 +31,8 @@ class GameWindow {
   Geometry geometry() const;
   void toggleFullscreen();
   bool fullscreen() const;
+  // Seconds of one refresh of the window's display; 1/60 when the display names no rate.
+  double refreshSeconds() const;
 
  private:
   std::unique_ptr<SubsystemGuard> video_;  // outlives the window

@@ -28,6 +28,20 @@ void pushWindowEvent(SDL_WindowEventID what) {
   e.window.event = what;
   SDL_PushEvent(&e);
 }
+void pushKey(SDL_Scancode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = key;
+  SDL_PushEvent(&e);
+}
+void pushPress(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -272,6 +286,74 @@ TEST_F(LoopTest, AQuitEndsTheWaitForTheNextFrameAtOnce) {
     if (asks.joinable()) asks.join();
     EXPECT_LT(secondsSince(began), 30);  // bounds a hang: the wait did not take the quit
     EXPECT_EQ(deltas.size(), 1u);
+  }
+}
+
+// Full screen and back, with F11 or as the window system switches it, from a window or from a
+// game started full screen. Some X servers (one without a window manager, say) do not report
+// the switch; the game must still lay out for what the renderer draws after it, a press in the
+// middle of the window must reach the middle of that, and the window must come back at its own
+// size.
+TEST_F(LoopTest, AfterAFullScreenSwitchTheGameFitsTheOutputAndThePointerFollows) {
+  struct Case {
+    std::string what;
+    bool startsFullscreen;
+    std::function<void()> toggle;
+  };
+  const std::vector<Case> cases = {
+      {"F11", false, [] { pushKey(SDL_SCANCODE_F11); }},
+      {"switched unannounced", false,
+       [this] {
+         window->toggleFullscreen();
+         SDL_FlushEvent(SDL_WINDOWEVENT);
+       }},
+      {"F11 in a game started full screen", true, [] { pushKey(SDL_SCANCODE_F11); }},
+  };
+  struct Seen {
+    bool fullscreen;
+    Vec2 output, screen, pointer;
+  };
+  std::vector<Seen> seen;
+  addScene("awal", [&](CodeController& c) {
+    const Geometry g = window->geometry();
+    seen.push_back({window->fullscreen(),
+                    {float(g.outputWidth), float(g.outputHeight)},
+                    game->screenSize(),
+                    c.stage().pointerPosition()});
+  });
+  options.maxFrames = 5;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    game.reset();
+    window.reset();
+    GameWindow::Failure failure{};
+    std::string error;
+    window = GameWindow::open({320, 200, c.startsFullscreen}, failure, error);
+    ASSERT_NE(window, nullptr) << error;
+    options.afterPresent = [&](std::uint64_t frames) {
+      if (frames == 1 || frames == 3) c.toggle();
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window->window(), &w, &h);
+      if (frames == 2 || frames == 4) pushPress(w / 2, h / 2);
+    };
+    run();
+    ASSERT_EQ(seen.size(), 5u);
+    // Frame 3 after the first switch, frame 5 after the second.
+    const Seen& full = seen[c.startsFullscreen ? 4 : 2];
+    const Seen& windowed = seen[c.startsFullscreen ? 2 : 4];
+    EXPECT_TRUE(full.fullscreen);
+    EXPECT_NE(full.output.x, 320);  // the offscreen driver's display is larger
+    EXPECT_FALSE(windowed.fullscreen);
+    EXPECT_EQ(windowed.output.x, 320);  // the size the window was opened at
+    EXPECT_EQ(windowed.output.y, 200);
+    for (const Seen* s : {&full, &windowed}) {
+      SCOPED_TRACE(s->fullscreen ? "full screen" : "in a window");
+      EXPECT_EQ(s->screen.x, s->output.x);
+      EXPECT_EQ(s->screen.y, s->output.y);
+      EXPECT_NEAR(s->pointer.x, s->output.x / 2, 1);
+      EXPECT_NEAR(s->pointer.y, s->output.y / 2, 1);
+    }
   }
 }
 

@@ -30,7 +30,6 @@ class FrameLoop {
   LoopEnd run() {
     audio_.update(game_.time());  // the sounds the launch asked for
     std::uint64_t serial = game_.scene().serial;
-    placeScreen();
     const double frame = options_.shortestFrame.value_or(window_.refreshSeconds());
     last_ = clock_();
     paced_ = performanceSeconds();
@@ -38,7 +37,7 @@ class FrameLoop {
       readEvents();
       while (background_ && !closed_) waitForForeground();
       if (closed_) return LoopEnd::WindowClosed;
-      if (resized_) placeScreen();
+      fitScreen();
 
       game_.frame(nextDelta(), input_.poll());
       audio_.update(game_.time());
@@ -67,11 +66,15 @@ class FrameLoop {
     return std::clamp(delta, 0.0, options_.longestFrame);
   }
 
-  void placeScreen() {
-    resized_ = false;
+  // The game lays out for what the renderer draws, read every frame: a window system need not
+  // say when that changes (an X server without a window manager does not when full screen
+  // switches), and a phone may have turned while the app was away.
+  void fitScreen() {
     const Geometry g = window_.geometry();
-    if (g.outputWidth > 0 && g.outputHeight > 0)
-      game_.setScreen(static_cast<float>(g.outputWidth), static_cast<float>(g.outputHeight));
+    if (g.outputWidth <= 0 || g.outputHeight <= 0) return;
+    const Vec2 output{static_cast<float>(g.outputWidth), static_cast<float>(g.outputHeight)};
+    if (output.x != game_.screenSize().x || output.y != game_.screenSize().y)
+      game_.setScreen(output.x, output.y);
   }
 
   // Where showing the frame did not wait for the screen's refresh, waits until `frame` seconds
@@ -109,7 +112,6 @@ class FrameLoop {
     const LoopRequests r = input_.takeRequests();
     if (r.quit) closed_ = true;
     if (r.toggleFullscreen) window_.toggleFullscreen();
-    if (r.resized) resized_ = true;
     if (r.background == true && !background_) {
       carried_ += clock_() - last_;  // the part of this frame before it went away counts
       background_ = true;
@@ -118,7 +120,6 @@ class FrameLoop {
     } else if (r.background == false && background_) {
       last_ = clock_();
       background_ = false;
-      resized_ = true;  // a phone may have turned while away
       audio_.resume();
       if (options_.onBackground) options_.onBackground(false);
     }
@@ -136,7 +137,6 @@ class FrameLoop {
   double paced_ = 0;    // performance counter seconds when the previous frame's wait ended
   bool background_ = false;
   bool closed_ = false;
-  bool resized_ = false;
 };
 
 }  // namespace

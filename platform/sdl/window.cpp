@@ -86,7 +86,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, Failu
     error = sdlError("the renderer");
     return nullptr;
   }
-  return std::make_unique<GameWindow>(std::move(video), std::move(window), std::move(renderer));
+  auto opened =
+      std::make_unique<GameWindow>(std::move(video), std::move(window), std::move(renderer));
+  // A window that opens full screen goes back to the size asked for, in the middle.
+  opened->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                       options.height};
+  return opened;
 }
 
 GameWindow::GameWindow(std::unique_ptr<SubsystemGuard> video, WindowPtr window,
@@ -107,9 +112,36 @@ bool GameWindow::fullscreen() const {
   return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// SDL takes the display's size for a window once it is full screen, and the size from before
+// once it is back, whether or not the window system made it so. A window manager does (it also
+// frames the window); on an X server without one nothing does, and the game would draw for one
+// size in a window of another. An unframed window is therefore first moved over the whole
+// display by the game itself, and afterwards put back where it was; a framed one is put back
+// only if its manager left it at another size.
 void GameWindow::toggleFullscreen() {
   if (kPhone) return;  // a phone stays full screen
-  SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* w = window_.get();
+  if (fullscreen()) {
+    SDL_SetWindowFullscreen(w, 0);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    if (!framed_ || width != windowed_.w || height != windowed_.h) {
+      SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+    }
+    return;
+  }
+  SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  framed_ = SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0 &&
+            (top > 0 || left > 0 || bottom > 0 || right > 0);
+  SDL_Rect display;
+  if (!framed_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display) == 0) {
+    SDL_SetWindowPosition(w, display.x, display.y);
+    SDL_SetWindowSize(w, display.w, display.h);
+  }
+  SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 double GameWindow::refreshSeconds() const {

@@ -29,6 +29,7 @@ class GameWindow {
   SDL_Renderer* renderer() const { return renderer_.get(); }
   // The window's size in SDL window coordinates and what the renderer draws, in pixels.
   Geometry geometry() const;
+  // Full screen over the window's display, and back to the window's place and size from before.
   void toggleFullscreen();
   bool fullscreen() const;
   // Seconds of one refresh of the window's display; 1/60 when the display names no rate.
@@ -38,6 +39,8 @@ class GameWindow {
   std::unique_ptr<SubsystemGuard> video_;  // outlives the window
   WindowPtr window_;
   RendererPtr renderer_;
+  SDL_Rect windowed_{};  // where the window was before it went full screen
+  bool framed_ = false;  // whether a window manager framed it then
 };
 
 }  // namespace budaya::sdl

@@ -207,9 +207,50 @@ TEST(GameProgram, WithoutADisplayItSaysSoInOneLineAndPointsToThePictures) {
   const Outcome r = runGame({"--scenes", kFixtureScenes});
   EXPECT_EQ(r.status, 4);
   EXPECT_EQ(r.err,
-            "budaya: there is no display to open a window on; `budaya-sim --render DIR SCRIPT` "
-            "draws the game into pictures without one\n");
+            "budaya: there is no display to open a window on; `xvfb-run budaya` gives it a "
+            "virtual one, `budaya-sim --render DIR SCRIPT` draws the game into pictures\n");
   EXPECT_EQ(r.out, "");
+}
+
+// Every option of the usage line has a line of its own in the help, which opens no window.
+TEST(GameProgram, HelpExplainsEachOptionInALine) {
+  for (const char* ask : {"--help", "-h"}) {
+    SCOPED_TRACE(ask);
+    const Outcome r = runGame({"--seed", "7", ask});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("usage: budaya ", 0), 0u) << r.out;
+    std::istringstream usage(lines[0] + (lines.size() > 1 ? lines[1] : ""));
+    std::size_t options = 0;
+    for (std::string word; usage >> word;) {
+      if (word.rfind("[--", 0) != 0) continue;
+      const std::string option = word.substr(1, word.find_first_of(" ]") - 1);
+      ++options;
+      const auto explained = std::count_if(lines.begin() + 2, lines.end(), [&](const auto& l) {
+        return l.rfind("  " + option + " ", 0) == 0 || l.rfind("  " + option + ",", 0) == 0;
+      });
+      EXPECT_EQ(explained, 1) << option << " in\n" << r.out;
+    }
+    EXPECT_EQ(options, 7u) << r.out;
+  }
+}
+
+TEST(GameProgram, AWrongWindowSizeIsToldWhatSizesItTakes) {
+  for (const char* size : {"0x720", "16385x720", "1280x", "besar"}) {
+    SCOPED_TRACE(size);
+    const Outcome r = runGame({"--window", size});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--window expects a size WIDTHxHEIGHT in pixels, each from 1 to 16384, "
+                         "such as 1280x720, found \"" +
+                         std::string(size) + "\""),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("`budaya --help` says what each option does"), std::string::npos);
+  }
 }
 
 TEST(GameProgram, PlaysTheFixtureScenesForABudgetOfFramesOffScreen) {

@@ -354,6 +354,38 @@ TEST(SimCommandLine, OptionsAndTheirFaults) {
   }
 }
 
+// Every option of the usage line, and the script, has a line of its own in the help, which
+// plays nothing; a wrong command line shows the same text.
+TEST(SimCommandLine, HelpExplainsEachOptionInALine) {
+  for (const char* ask : {"--help", "-h"}) {
+    SCOPED_TRACE(ask);
+    const Outcome r = runSim({"--seed", "7", ask, "hilang.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u) << r.out;
+    EXPECT_EQ(lines[0].rfind("usage: budaya-sim ", 0), 0u) << r.out;
+    std::istringstream usage(lines[0] + ' ' + lines[1]);
+    std::vector<std::string> named;
+    for (std::string word; usage >> word;) {
+      if (word.rfind("[--", 0) == 0) named.push_back(word.substr(1, word.find(']') - 1));
+      if (word == "SCRIPT") named.push_back(word);
+    }
+    EXPECT_EQ(named.size(), 8u) << r.out;
+    for (const std::string& option : named) {
+      const auto explained = std::count_if(lines.begin() + 2, lines.end(), [&](const auto& l) {
+        return l.rfind("  " + option + " ", 0) == 0 || l.rfind("  " + option + ",", 0) == 0;
+      });
+      EXPECT_EQ(explained, 1) << option << " in\n" << r.out;
+    }
+  }
+  const Outcome wrong = runSim({"--warna"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err, runSim({"--help"}).out);
+}
+
 TEST(SimCommandLine, ABrokenSceneFileStopsTheLaunchWithItsMessages) {
   TempDir dir;
   fs::create_directory(dir.path() / "scenes");

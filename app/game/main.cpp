@@ -80,8 +80,8 @@ int play(const budaya::game::Options& options, Devices& devices) {
   budaya::sdl::GameWindow* window = devices.window.get();
   if (!window) {
     if (failure == budaya::sdl::GameWindow::Failure::NoDisplay)
-      std::cerr << "budaya: there is no display to open a window on; "
-                   "`budaya-sim --render DIR SCRIPT` draws the game into pictures without one\n";
+      std::cerr << "budaya: there is no display to open a window on; `xvfb-run budaya` gives it "
+                   "a virtual one, `budaya-sim --render DIR SCRIPT` draws the game into pictures\n";
     else
       std::cerr << "budaya: cannot open the game's window (" << error << ")\n";
     return kNoWindow;
@@ -139,8 +139,13 @@ int main(int argc, char** argv) {
       budaya::game::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
                                  std::string(BUDAYA_ASSETS_DIR) + "/scenes", error);
   if (!options) {
-    std::cerr << "budaya: " << error << '\n' << budaya::game::kUsage;
+    std::cerr << "budaya: " << error << '\n'
+              << budaya::game::kUsage << "`budaya --help` says what each option does\n";
     return kBadArguments;
+  }
+  if (options->help) {
+    std::cout << budaya::game::kHelp;
+    return 0;
   }
   Devices devices;
   int status = 0;

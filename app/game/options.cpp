@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace budaya::game {
 
@@ -30,12 +31,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
-    auto bad = [&](const char* expected) {
+    auto bad = [&](const std::string& expected) {
       error = a + " expects " + expected + (value ? ", found \"" + *value + "\"" : "");
       return std::nullopt;
     };
-    if (a == "--fullscreen" || a == "--report-first-frame") {
-      (a == "--fullscreen" ? o.fullscreen : o.reportFirstFrame) = true;
+    if (bool* flag = a == "--fullscreen"           ? &o.fullscreen
+                     : a == "--report-first-frame" ? &o.reportFirstFrame
+                     : a == "--help" || a == "-h"  ? &o.help
+                                                   : nullptr) {
+      *flag = true;
       continue;
     }
     if (a == "--scenes") {
@@ -54,7 +58,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args,
       o.frames = *frames;
     } else if (a == "--window") {
       const auto size = value ? parseScreenSize(*value, 1, kLargestWindow) : std::nullopt;
-      if (!size) return bad("a size WIDTHxHEIGHT in pixels, such as 1280x720");
+      if (!size)
+        return bad("a size WIDTHxHEIGHT in pixels, each from 1 to " +
+                   std::to_string(kLargestWindow) + ", such as 1280x720");
       o.width = size->first;
       o.height = size->second;
     } else {

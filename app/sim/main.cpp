@@ -13,12 +13,22 @@
 
 namespace {
 
+constexpr const char* kHelp =
+    "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] [--size WxH] [--voice-seconds S]\n"
+    "                  [--render DIR] [--help] SCRIPT\n"
+    "Plays the game headless on a simulated clock from SCRIPT's timed inputs and prints what\n"
+    "happens, a line each.\n"
+    "  SCRIPT             the script, a file, or - for standard input\n"
+    "  --seed N           seeds the game's random draws: 0 to 4294967295 (default 1)\n"
+    "  --fps F            frames a second of the simulated clock, 1 to 1000 (default 60)\n"
+    "  --scenes DIR       the scene folder, with its scenes.json (default: the game's own)\n"
+    "  --size WxH         the screen's size in pixels, each from 16 to 8192 (default 1920x1080)\n"
+    "  --voice-seconds S  makes every voice last S seconds, 0 to 60 (default: its file's length)\n"
+    "  --render DIR       draws the frame of every \"at T shot NAME\" into DIR/NAME.png\n"
+    "  --help, -h         prints this and plays nothing\n";
+
 int usage() {
-  std::cerr << "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] [--size WxH] "
-               "[--voice-seconds S] [--render DIR] SCRIPT\n"
-               "  SCRIPT is a file, or - for standard input\n"
-               "  --voice-seconds S makes every voice last S seconds (0 to 60)\n"
-               "  --render DIR draws the frame of every \"at T shot NAME\" into DIR/NAME.png\n";
+  std::cerr << kHelp;
   return budaya::sim::kBadScript;
 }
 
@@ -32,7 +42,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (a == "--seed") {
+    if (a == "--help" || a == "-h") {
+      std::cout << kHelp;
+      return 0;
+    } else if (a == "--seed") {
       const char* v = value();
       auto seed = v ? budaya::sim::wholeNumber(v) : std::nullopt;
       if (!seed) return usage();

@@ -11,6 +11,10 @@
 #     in game 2 closes the tutorial, carries a dish onto its own place and another onto a wrong
 #     place with the mouse held down, and leaves with Escape; back on the menu closes the submenu
 #     and quits with "Ya";
+#   - on the fixture scenes again: switches full screen with F11, where the window must cover the
+#     screen and a drag land where it is let go, and back, where the quit button takes a click;
+#   - on the game's own main menu: closes the window with its close button, and then a second
+#     game with SIGTERM: each must be gone within 0.3 s;
 # and shows the game's log lines that prove each reached the scene's controller. Games 1 and 2 log
 # nothing there: game 1's answer is proved by the screenshot, where the right mark has come up on
 # the tapped picture, and game 2's drags by theirs: the placed mark on the dish carried to its
@@ -20,7 +24,7 @@
 # is the same name with -menu before .png, the learning scene's -belajar and -kartu, game 1's
 # -bermain (its tutorial), -soal (the first question) and -benar (the answer's mark), game 2's
 # -makanan (the first set), -bawa (a dish carried to a wrong place) and -taruh (one dish placed,
-# the other back home))
+# the other back home), and -layar-penuh the fixture scene full screen)
 # BUDAYA_BUILD_DIR picks the build folder (default build).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -34,6 +38,7 @@ play_shot="${shot%.png}-bermain.png" question_shot="${shot%.png}-soal.png"
 answer_shot="${shot%.png}-benar.png"
 food_shot="${shot%.png}-makanan.png" carry_shot="${shot%.png}-bawa.png"
 placed_shot="${shot%.png}-taruh.png"
+full_shot="${shot%.png}-layar-penuh.png"
 width=1280 height=720
 
 bash tools/setup.sh
@@ -65,6 +70,17 @@ until_ok() {
     sleep 0.1
   done
   return 1
+}
+
+# until_ms MS COMMAND...: runs COMMAND every 5 ms until it succeeds, for at most MS milliseconds.
+until_ms() {
+  local until=$(($(date +%s%N) + $1 * 1000000))
+  shift
+  while (($(date +%s%N) < until)); do
+    "$@" && return 0
+    sleep 0.005
+  done
+  "$@"
 }
 
 # Xvfb picks a free display itself and writes its number once it accepts clients.
@@ -362,8 +378,125 @@ menu_check() {
   finish
 }
 
+# geometry WID: the window's place and size on the screen, "X,Y WxH".
+geometry() {
+  xdotool getwindowgeometry "$1" |
+    awk '$1 == "Position:" { p = $2 } $1 == "Geometry:" { g = $2 } END { print p, g }'
+}
+
+# Xvfb has no window manager: F11 must still make the window cover the screen, the game lay out
+# for it and the pointer follow, and F11 again put the window back as it was.
+fullscreen_check() {
+  local scenes=tests/fixtures/assets/scenes screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  read -r keluar_x keluar_y < <(where "$scenes" Tombol_Keluar)
+  read -r benda_x benda_y < <(width=$screen_w height=$screen_h where "$scenes" Benda)
+  start "$scenes"
+  local windowed
+  windowed="$(geometry "$wid")"
+
+  echo "== F11"
+  xdotool key F11
+  covers() { [[ "$(geometry "$wid")" == "0,0 ${screen_w}x${screen_h}" ]]; }
+  until_ok 5 covers || fail "full screen, the window is at $(geometry "$wid"), not over the screen"
+  sleep 0.3  # a few frames at the new size
+  local to_x=1200 to_y=250
+  echo "== drag Benda from ($benda_x, $benda_y) to ($to_x, $to_y) on the screen"
+  xdotool mousemove "$benda_x" "$benda_y" mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((benda_x + (to_x - benda_x) * step / 5)) \
+      $((benda_y + (to_y - benda_y) * step / 5))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  expect "lepas $to_x $((screen_h - to_y))"
+  sleep 0.3
+  import -window root "$full_shot"
+  echo "== screenshot: $full_shot ($(identify -format '%wx%h' "$full_shot"))"
+
+  echo "== F11 again"
+  xdotool key F11
+  restored() { [[ "$(geometry "$wid")" == "$windowed" ]]; }
+  until_ok 5 restored || fail "back from full screen, the window is at $(geometry "$wid"), not $windowed"
+  sleep 0.3
+  click Tombol_Keluar "$keluar_x" "$keluar_y"
+  expect "Berhasil Quit"
+  finish
+}
+
+# close_button WID: sends what a window manager sends for the close button of a window's title bar
+# (the WM_DELETE_WINDOW message), and prints the time it did in nanoseconds; Xvfb has no window
+# manager to send it, and xdotool's windowclose would destroy the window under the game instead.
+close_button() {
+  python3 - "$1" <<'PY'
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+e = Event()
+e.xclient.type = 33  # ClientMessage
+e.xclient.window = window
+e.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, window, 0, 0, ctypes.byref(e))
+x.XFlush(display)
+print(time.time_ns())  # when it was sent
+x.XCloseDisplay(display)
+PY
+}
+
+# A player closing the game expects it gone at once: with the window's close button, and when the
+# system asks with SIGTERM, the game's process must have ended 0.3 s later, with status 0.
+close_check() {
+  local how
+  for how in "the close button" SIGTERM; do
+    start assets/scenes
+    sleep 3  # the menu has swollen in and plays
+    echo "== close the game: $how"
+    local began ended_at
+    if [[ $how == SIGTERM ]]; then
+      began="$(date +%s%N)"
+      kill -TERM "$game_pid"
+    else
+      began="$(close_button "$wid")"
+    fi
+    # An ended child stays a zombie until it is waited for.
+    gone() { [[ "$(ps -o stat= -p "$game_pid" 2>/dev/null | tr -d ' ')" != [^Z]* ]]; }
+    until_ms 300 gone || fail "the game still runs 0.3 s after $how"
+    ended_at="$(date +%s%N)"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [[ $status -eq 0 ]] || fail "the game exited with status $status after $how"
+    echo "   gone $(((ended_at - began) / 1000000)) ms after $how"
+  done
+}
+
 echo "=== the fixture scenes"
 fixture_check
 echo "=== the main menu"
 menu_check
+echo "=== full screen on the fixture scenes"
+fullscreen_check
+echo "=== closing the game"
+close_check
 echo "== window check passed"

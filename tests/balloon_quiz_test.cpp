@@ -19,6 +19,7 @@
 #include "platform/sound_player.h"
 #include "play/bermain_3.h"
 #include "tests/support/programs.h"
+#include "tests/support/random_visits.h"
 #include "tests/support/scene_test.h"
 
 namespace budaya {
@@ -253,34 +254,18 @@ TEST(BalloonsRandomPlay, StaysWholeWhateverIsTappedWhenever) {
                                          "Button_Restart", "Tutorial_Tutup", "Langit"};
   const std::set<std::string> states{"", "utama", "tutorial", "selesai"};
   for (std::uint32_t seed : {4u, 5u, 6u}) {
-    testkit::TracedGame game;
-    game.launch(seed);
-    std::mt19937 random(seed);
-    auto roll = [&](int from, int to) {
-      return std::uniform_int_distribution<int>(from, to)(random);
-    };
-    double t = 0;
-    int visits = 0;
-    while (t < 600) {
-      t += roll(1, 120) / 60.0;
-      game.runTo(t - game.game().stepSeconds());
-      if (game.scene().controllerClass != "Bermain_3") {
-        ++visits;
-        G::isTutorialBermain3 = roll(0, 3) == 0;
-        game.game().game().loadScene(4);
-        game.runTo(t);
-        continue;
-      }
-      const int what = roll(0, 10);
+    testkit::RandomVisits v(seed, 4, "Bermain_3", G::isTutorialBermain3, 120);
+    testkit::TracedGame& game = v.game;
+    while (v.next() && !::testing::Test::HasFatalFailure()) {
+      const int what = v.roll(0, 10);
       if (what == 0)
-        game.back(t);
+        game.back(v.t);
       else if (what < 9)
-        game.tap(t, targets[roll(0, static_cast<int>(targets.size()) - 1)]);
+        game.tap(v.t, targets[v.roll(0, static_cast<int>(targets.size()) - 1)]);
       else
-        game.runTo(t);
-      Scene& scene = game.scene();
-      if (scene.controllerClass != "Bermain_3") continue;
-      const auto& quiz = static_cast<const Bermain_3&>(*scene.controller);
+        game.runTo(v.t);
+      if (!v.inScene()) continue;
+      const auto& quiz = static_cast<const Bermain_3&>(*game.scene().controller);
       ASSERT_TRUE(states.count(quiz.gameState)) << quiz.gameState;
       ASSERT_EQ(quiz.Score % 10, 0);
       ASSERT_LE(quiz.Score, 10 * quiz.counterSoal);
@@ -289,7 +274,7 @@ TEST(BalloonsRandomPlay, StaysWholeWhateverIsTappedWhenever) {
       const Vec3 p = game.node("Transform_Baloon").position;
       ASSERT_TRUE(p.x >= 0 && p.x <= 1300 && p.y >= -700 && p.y <= 700) << p.x << " " << p.y;
     }
-    EXPECT_GE(visits, 3) << "seed " << seed;
+    EXPECT_GE(v.visits, 3) << "seed " << seed;
   }
 }
 

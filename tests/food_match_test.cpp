@@ -20,6 +20,7 @@
 #include "play/bermain_2.h"
 #include "play/food_sets.h"
 #include "tests/support/programs.h"
+#include "tests/support/random_visits.h"
 #include "tests/support/scene_faults.h"
 #include "tests/support/scene_test.h"
 
@@ -326,26 +327,14 @@ TEST(FoodSceneData, FaultsTheGameCannotPlayAroundAreRefusedWithTheirMessages) {
 
 TEST(FoodRandomPlay, EveryDishIsEitherPlacedOrFreeAndEveryPositionFinite) {
   for (std::uint32_t seed : {7u, 8u, 9u}) {
-    testkit::TracedGame game;
-    game.launch(seed);
-    std::mt19937 random(seed);
-    auto roll = [&](int from, int to) {
-      return std::uniform_int_distribution<int>(from, to)(random);
-    };
+    testkit::RandomVisits v(seed, 3, "Bermain_2", G::isTutorialBermain2, 60);
+    testkit::TracedGame& game = v.game;
+    auto roll = [&v](int from, int to) { return v.roll(from, to); };
+    double& t = v.t;
     const std::vector<std::string> buttons{"Button_Back_1", "Button_Back_2", "Button_Restart",
                                            "Tutorial_Tutup"};
-    double t = 0;
-    int visits = 0, sets = 0;
-    while (t < 600) {
-      t += roll(1, 60) / 60.0;
-      game.runTo(t - game.game().stepSeconds());
-      if (game.scene().controllerClass != "Bermain_2") {
-        ++visits;
-        G::isTutorialBermain2 = roll(0, 3) == 0;
-        game.game().game().loadScene(3);
-        game.runTo(t);
-        continue;
-      }
+    int sets = 0;
+    while (v.next() && !::testing::Test::HasFatalFailure()) {
       const int what = roll(0, 12);
       if (what == 0) {
         game.back(t);
@@ -368,7 +357,6 @@ TEST(FoodRandomPlay, EveryDishIsEitherPlacedOrFreeAndEveryPositionFinite) {
         }
         g.release({to.x, to.y});
         g.step();
-        t = g.time();
       } else {
         game.runTo(t);
       }
@@ -396,8 +384,8 @@ TEST(FoodRandomPlay, EveryDishIsEitherPlacedOrFreeAndEveryPositionFinite) {
         }
       }
     }
-    EXPECT_GE(visits, 3) << "seed " << seed;
-    EXPECT_GE(sets, 1) << "seed " << seed << ", " << visits << " visits";
+    EXPECT_GE(v.visits, 3) << "seed " << seed;
+    EXPECT_GE(sets, 1) << "seed " << seed << ", " << v.visits << " visits";
   }
 }
 

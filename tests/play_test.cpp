@@ -27,6 +27,7 @@
 #include "play/timer_display.h"
 #include "tests/support/menu_game.h"
 #include "tests/support/programs.h"
+#include "tests/support/random_visits.h"
 #include "tests/support/scene_faults.h"
 #include "tests/support/scene_test.h"
 
@@ -683,44 +684,27 @@ TEST(PlayRandomPlay, StaysWholeWhateverIsTappedWhenever) {
                                          "Tutorial_Tutup", "Panel_Waktu",   "Transform_Box_Soal"};
   const std::set<std::string> states{"", "utama", "tutorial", "selesai"};
   for (std::uint32_t seed : {1u, 2u, 3u}) {
-    TracedGame game;
-    game.launch(seed);
-    std::mt19937 random(seed);
-    auto roll = [&](int from, int to) {
-      return std::uniform_int_distribution<int>(from, to)(random);
-    };
-    double t = 0;
-    int games = 0;
-    while (t < 600) {
-      t += roll(1, 120) / 60.0;
-      game.runTo(t - game.game().stepSeconds());
-      if (game.scene().controllerClass != "Bermain_1") {
-        ++games;
-        G::isTutorialBermain1 = roll(0, 3) == 0;
-        game.game().game().loadScene(2);
-        game.runTo(t);
-        continue;
-      }
-      const int what = roll(0, 12);
+    testkit::RandomVisits v(seed, 2, "Bermain_1", G::isTutorialBermain1, 120);
+    TracedGame& game = v.game;
+    while (v.next() && !HasFatalFailure()) {
+      const int what = v.roll(0, 12);
       if (what == 0) {
-        game.back(t);
+        game.back(v.t);
       } else if (what == 1) {
-        const Vec2 from = game.node(targets[roll(0, 2)]).screenCentre();
+        const Vec2 from = game.node(targets[v.roll(0, 2)]).screenCentre();
         game.game().press(from);
         game.game().step();
-        game.game().move({from.x + static_cast<float>(roll(-500, 500)), from.y});
+        game.game().move({from.x + static_cast<float>(v.roll(-500, 500)), from.y});
         game.game().step();
         game.game().release(from);
         game.game().step();
-        t = game.game().time();
       } else if (what < 10) {
-        game.tap(t, targets[roll(0, static_cast<int>(targets.size()) - 1)]);
+        game.tap(v.t, targets[v.roll(0, static_cast<int>(targets.size()) - 1)]);
       } else {
-        game.runTo(t);
+        game.runTo(v.t);
       }
-      Scene& scene = game.scene();
-      if (scene.controllerClass != "Bermain_1") continue;
-      const auto& quiz = static_cast<const Bermain_1&>(*scene.controller);
+      if (!v.inScene()) continue;
+      const auto& quiz = static_cast<const Bermain_1&>(*game.scene().controller);
       ASSERT_TRUE(states.count(quiz.gameState)) << quiz.gameState;
       ASSERT_EQ(quiz.Score % 10, 0);
       ASSERT_LE(quiz.Score, 10 * quiz.counterSoal);
@@ -734,7 +718,7 @@ TEST(PlayRandomPlay, StaysWholeWhateverIsTappedWhenever) {
                   !quiz.Countdown)
           << shown;
     }
-    EXPECT_GE(games, 5) << "seed " << seed;
+    EXPECT_GE(v.visits, 5) << "seed " << seed;
   }
 }
 

@@ -158,15 +158,15 @@ void Bermain_2::DropMakanan3() {
 bool& Bermain_2::locked(int dish) {
   return dish == 0 ? Makanan_1_Locked : dish == 1 ? Makanan_2_Locked : Makanan_3_Locked;
 }
-bool Bermain_2::lockedOf(int dish) const {
-  return dish == 0 ? Makanan_1_Locked : dish == 1 ? Makanan_2_Locked : Makanan_3_Locked;
+bool Bermain_2::locked(int dish) const {
+  return const_cast<Bermain_2&>(*this).locked(dish);
 }
 
 // A dish moves only on a board at its full size while the game runs: the reach and the snap are
 // screen pixels, so a dish placed on a board still growing back would rest far above its place,
 // and one placed after the end would change a score already graded.
 bool Bermain_2::movable(int dish) const {
-  return !lockedOf(dish) && !gameOver() && Transform_Makanan->scale.x == 1 &&
+  return !locked(dish) && !gameOver() && Transform_Makanan->scale.x == 1 &&
          Transform_Makanan->scale.y == 1;
 }
 

@@ -44,7 +44,7 @@ class Bermain_2 final : public GameFrame {
   void drag(int dish);  // 0, 1 or 2
   void drop(int dish);
   bool& locked(int dish);
-  bool lockedOf(int dish) const;
+  bool locked(int dish) const;
   bool movable(int dish) const;
   void CheckWinner();
   Routine SetQuestion();

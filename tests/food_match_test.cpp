@@ -278,49 +278,27 @@ TEST_F(Food, APlacedDishSaysItsNameAndShowsItsMark) {
 
 TEST(FoodSceneData, FaultsTheGameCannotPlayAroundAreRefusedWithTheirMessages) {
   using nlohmann::json;
-  struct Fault {
-    const char* what;
-    void (*change)(json&);
-    const char* message;
-  };
-  auto nodeNamed = [](json& nodes, const std::string& name) -> json* {
-    std::vector<json*> stack;
-    for (json& n : nodes) stack.push_back(&n);
-    while (!stack.empty()) {
-      json* n = stack.back();
-      stack.pop_back();
-      if ((*n)["name"] == name) return n;
-      if (n->contains("children"))
-        for (json& c : (*n)["children"]) stack.push_back(&c);
-    }
-    return nullptr;
-  };
-  static decltype(nodeNamed) find = nodeNamed;
-  const Fault faults[] = {
-      {"a tag missing", [](json& s) { find(s["nodes"], "Makanan_2")->erase("tag"); },
-       "Bermain_2.Makanan_2: 0 nodes carry the tag \"2\"; expected exactly one, dish 2"},
-      {"a tag twice", [](json& s) { (*find(s["nodes"], "Makanan_3_Jawaban"))["tag"] = "4"; },
-       "Bermain_2.Makanan_1_Jawaban: 2 nodes carry the tag \"4\""},
-      {"17 dishes", [](json& s) { s["controller"]["fields"]["String_Question"].erase(17); },
-       "Bermain_2.String_Question: has 17 entries, expected at least 18"},
-      {"17 pictures", [](json& s) { s["controller"]["fields"]["Image_Answer"].erase(0); },
-       "Bermain_2.Image_Answer: has 17 entries, expected at least 18"},
-      {"five places", [](json& s) { s["controller"]["fields"]["Pos"].erase(5); },
-       "Bermain_2.Pos: has 5 entries, expected at least 6"},
-      {"seven places",
-       [](json& s) {
-         s["controller"]["fields"]["Pos"].push_back({0, 0});
-       },
-       "Bermain_2.Pos: has 7 entries; expected six"},
-  };
-  const json real =
-      json::parse(testkit::readFile(BUDAYA_SOURCE_DIR "/assets/scenes/bermain_2.json"));
-  for (const Fault& f : faults) {
-    nlohmann::json scene = real;
-    f.change(scene);
-    const std::string messages = testkit::loadingMessages("bermain_2.json", scene);
-    EXPECT_THAT(messages, HasSubstr(std::string("bermain_2.json: ") + f.message)) << f.what;
-  }
+  using testkit::fieldsOf;
+  using testkit::nodeNamed;
+  testkit::expectEachRefused(
+      "bermain_2.json",
+      {
+          {"a tag missing", [](json& s) { nodeNamed(s, "Makanan_2").erase("tag"); },
+           "Bermain_2.Makanan_2: 0 nodes carry the tag \"2\"; expected exactly one, dish 2"},
+          {"a tag twice", [](json& s) { nodeNamed(s, "Makanan_3_Jawaban")["tag"] = "4"; },
+           "Bermain_2.Makanan_1_Jawaban: 2 nodes carry the tag \"4\""},
+          {"17 dishes", [](json& s) { fieldsOf(s)["String_Question"].erase(17); },
+           "Bermain_2.String_Question: has 17 entries, expected at least 18"},
+          {"17 pictures", [](json& s) { fieldsOf(s)["Image_Answer"].erase(0); },
+           "Bermain_2.Image_Answer: has 17 entries, expected at least 18"},
+          {"five places", [](json& s) { fieldsOf(s)["Pos"].erase(5); },
+           "Bermain_2.Pos: has 5 entries, expected at least 6"},
+          {"seven places",
+           [](json& s) {
+             fieldsOf(s)["Pos"].push_back({0, 0});
+           },
+           "Bermain_2.Pos: has 7 entries; expected six"},
+      });
 }
 
 // ---- Ten minutes of a child doing anything

@@ -614,66 +614,49 @@ TEST(QuestionPool, AQuestionDrawnAgainBeforeItLeftIsAskedAgainAndLeavesOnce) {
 
 // ---- Scene data the game cannot play
 
-using Change = void (*)(nlohmann::json&);
-struct Fault {
-  const char* what;
-  Change change;
-  const char* message;
-};
-
-nlohmann::json& fieldsOf(nlohmann::json& scene) {
-  return scene["controller"]["fields"];
-}
-nlohmann::json& nodeNamed(nlohmann::json& list, const std::string& name) {
-  for (nlohmann::json& n : list)
-    if (n["name"] == name) return n;
-  throw std::runtime_error("no node " + name);
-}
+using testkit::fieldsOf;
+using testkit::nodeNamed;
 
 TEST(GameSceneData, FaultsTheGameCannotPlayAroundAreRefusedWithTheirMessages) {
-  const Fault faults[] = {
-      {"a short content list", [](nlohmann::json& s) { fieldsOf(s)["Image_Answer_2"].erase(0); },
-       "Bermain_1.Image_Answer_2: has"},
-      {"more questions a game than there are",
-       [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = fieldsOf(s)["questions"].size() + 1; },
-       "Bermain_1.maxSoal: is"},
-      {"a negative count of questions", [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = -1; },
-       "Bermain_1.maxSoal: is -1; expected 0 or more"},
-      {"three avatars", [](nlohmann::json& s) { fieldsOf(s)["avatarList"].erase(3); },
-       "Bermain_1.avatarList: has 3 entries, expected at least 4"},
-      {"three result clips", [](nlohmann::json& s) { fieldsOf(s)["soundHasilBermain"].erase(3); },
-       "Bermain_1.soundHasilBermain: has 3 entries, expected at least 4"},
-      {"two star views", [](nlohmann::json& s) { fieldsOf(s)["starHasilBermain"].erase(2); },
-       "Bermain_1.starHasilBermain: has 2 entries, expected at least 3"},
-      {"one star picture", [](nlohmann::json& s) { fieldsOf(s)["starList"].erase(1); },
-       "Bermain_1.starList: has 1 entries, expected at least 2"},
-      {"a title without its clip",
-       [](nlohmann::json& s) { nodeNamed(s["nodes"], "Sound_Judul")["sound"].erase("clip"); },
-       "Bermain_1.Sound_Judul: its player has no clip"},
-      {"an opener without its clip",
-       [](nlohmann::json& s) { nodeNamed(s["nodes"], "Sound_Container_1")["sound"].erase("clip"); },
-       "Bermain_1.Sound_Container_1: its player has no clip"},
-      {"a key without a flag",
-       [](nlohmann::json& s) { fieldsOf(s)["questions"][0].erase("Answer_C"); },
-       "Bermain_1.questions[0]: missing \"Answer_C\"; expected a record {Answer_A, Answer_B, "
-       "Answer_C}, each true or false"},
-      {"a flag that is no yes or no",
-       [](nlohmann::json& s) { fieldsOf(s)["questions"][1]["Answer_B"] = 1; },
-       "Bermain_1.questions[1].Answer_B: expected true or false, found"},
-      {"a key with a fourth answer",
-       [](nlohmann::json& s) { fieldsOf(s)["questions"][2]["Answer_D"] = true; },
-       "Bermain_1.questions[2].Answer_D: unknown key"},
-      {"a key that is no record", [](nlohmann::json& s) { fieldsOf(s)["questions"][3] = true; },
-       "Bermain_1.questions[3]: expected a record"},
-  };
-  const nlohmann::json real =
-      nlohmann::json::parse(testkit::readFile(BUDAYA_SOURCE_DIR "/assets/scenes/bermain_1.json"));
-  for (const Fault& f : faults) {
-    nlohmann::json scene = real;
-    f.change(scene);
-    const std::string messages = testkit::loadingMessages("bermain_1.json", scene);
-    EXPECT_THAT(messages, HasSubstr(std::string("bermain_1.json: ") + f.message)) << f.what;
-  }
+  testkit::expectEachRefused(
+      "bermain_1.json",
+      {
+          {"a short content list",
+           [](nlohmann::json& s) { fieldsOf(s)["Image_Answer_2"].erase(0); },
+           "Bermain_1.Image_Answer_2: has"},
+          {"more questions a game than there are",
+           [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = fieldsOf(s)["questions"].size() + 1; },
+           "Bermain_1.maxSoal: is"},
+          {"a negative count of questions", [](nlohmann::json& s) { fieldsOf(s)["maxSoal"] = -1; },
+           "Bermain_1.maxSoal: is -1; expected 0 or more"},
+          {"three avatars", [](nlohmann::json& s) { fieldsOf(s)["avatarList"].erase(3); },
+           "Bermain_1.avatarList: has 3 entries, expected at least 4"},
+          {"three result clips",
+           [](nlohmann::json& s) { fieldsOf(s)["soundHasilBermain"].erase(3); },
+           "Bermain_1.soundHasilBermain: has 3 entries, expected at least 4"},
+          {"two star views", [](nlohmann::json& s) { fieldsOf(s)["starHasilBermain"].erase(2); },
+           "Bermain_1.starHasilBermain: has 2 entries, expected at least 3"},
+          {"one star picture", [](nlohmann::json& s) { fieldsOf(s)["starList"].erase(1); },
+           "Bermain_1.starList: has 1 entries, expected at least 2"},
+          {"a title without its clip",
+           [](nlohmann::json& s) { nodeNamed(s, "Sound_Judul")["sound"].erase("clip"); },
+           "Bermain_1.Sound_Judul: its player has no clip"},
+          {"an opener without its clip",
+           [](nlohmann::json& s) { nodeNamed(s, "Sound_Container_1")["sound"].erase("clip"); },
+           "Bermain_1.Sound_Container_1: its player has no clip"},
+          {"a key without a flag",
+           [](nlohmann::json& s) { fieldsOf(s)["questions"][0].erase("Answer_C"); },
+           "Bermain_1.questions[0]: missing \"Answer_C\"; expected a record {Answer_A, Answer_B, "
+           "Answer_C}, each true or false"},
+          {"a flag that is no yes or no",
+           [](nlohmann::json& s) { fieldsOf(s)["questions"][1]["Answer_B"] = 1; },
+           "Bermain_1.questions[1].Answer_B: expected true or false, found"},
+          {"a key with a fourth answer",
+           [](nlohmann::json& s) { fieldsOf(s)["questions"][2]["Answer_D"] = true; },
+           "Bermain_1.questions[2].Answer_D: unknown key"},
+          {"a key that is no record", [](nlohmann::json& s) { fieldsOf(s)["questions"][3] = true; },
+           "Bermain_1.questions[3]: expected a record"},
+      });
 }
 
 // ---- Ten minutes of a child doing anything

@@ -1,6 +1,11 @@
 #include "tests/support/scene_faults.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 #include "app/lib/controllers.h"
 #include "scene/controller_registry.h"
@@ -38,6 +43,34 @@ std::string loadingMessages(const std::string& file, const nlohmann::json& scene
     for (const std::string& m : e.messages()) messages += m + "\n";
   }
   return messages;
+}
+
+void expectEachRefused(const std::string& file, std::initializer_list<SceneFault> faults) {
+  const nlohmann::json real =
+      nlohmann::json::parse(readFile(fs::path(BUDAYA_ASSETS_DIR) / "scenes" / file));
+  for (const SceneFault& f : faults) {
+    nlohmann::json scene = real;
+    f.change(scene);
+    EXPECT_THAT(loadingMessages(file, scene), ::testing::HasSubstr(file + ": " + f.message))
+        << f.what;
+  }
+}
+
+nlohmann::json& fieldsOf(nlohmann::json& scene) {
+  return scene["controller"]["fields"];
+}
+
+nlohmann::json& nodeNamed(nlohmann::json& scene, const std::string& name) {
+  std::vector<nlohmann::json*> open;
+  for (nlohmann::json& n : scene["nodes"]) open.push_back(&n);
+  while (!open.empty()) {
+    nlohmann::json& n = *open.back();
+    open.pop_back();
+    if (n["name"] == name) return n;
+    if (n.contains("children"))
+      for (nlohmann::json& c : n["children"]) open.push_back(&c);
+  }
+  throw std::runtime_error("the scene has no node " + name);
 }
 
 }  // namespace budaya::testkit

@@ -13,7 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from belajar import MAKANAN  # noqa: E402
 from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, game_tutorial,  # noqa: E402
                         results, top_bar, write_scene)
-from scene_parts import bands, text, transition  # noqa: E402
+from scene_parts import background, text, transition  # noqa: E402
 
 CARD_PIC = "pictures/belajar/makanan/"
 CARD_SCALE = 0.33  # a learning card (800x600) in a dish's frame
@@ -28,17 +28,6 @@ VOICES = {
     "bermain_2_judul": "Cocokkan Makanan Khas",
     "bermain_2_petunjuk": "Seret makanan ke tempatnya!",
 }
-
-
-def table():
-    """The table board, with its mirror images beside it on screens wider than 16:9 and the bands
-    above and below it on taller ones."""
-    return {"name": "Meja", "bleed": True, "image": {"picture": PIC + "meja.svg"}, "children": [
-        {"name": "Meja_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "meja.svg"}},
-        {"name": "Meja_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "meja.svg"}},
-        *bands()]}
 
 
 def dish(k, picture):
@@ -98,7 +87,7 @@ def build():
     nodes = [
         *sounds,
         {"name": "Sound_Nama_Makanan", "sound": {}},
-        table(),
+        background(PIC + "meja.svg", "Meja"),
         board,
         {"name": "HOLDER", "active": False, "cover": True, "size": [2560, 1440]},
         results(with_score=True),

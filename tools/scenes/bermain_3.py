@@ -13,7 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from belajar import RUMAH  # noqa: E402
 from game_parts import (PIC, frame_clips, frame_fields, frame_sounds, game_tutorial, mark,  # noqa: E402
                         quiz_fields, quiz_questions, results, top_bar, write_scene)
-from scene_parts import bands, button, transition  # noqa: E402
+from scene_parts import background, button, transition  # noqa: E402
 
 CARD_PIC = "pictures/belajar/rumah/"
 CARD_SCALE = 0.4  # a learning card (800x600) in a balloon's frame
@@ -61,17 +61,6 @@ def balloon(k, first_picture):
     }
 
 
-def sky():
-    """The sky board, with its mirror images beside it on screens wider than 16:9 and the bands
-    above and below it on taller ones."""
-    return {"name": "Langit", "bleed": True, "image": {"picture": PIC + "langit.svg"}, "children": [
-        {"name": "Langit_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "langit.svg"}},
-        {"name": "Langit_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-         "image": {"picture": PIC + "langit.svg"}},
-        *bands()]}
-
-
 def board(first_pictures):
     # The bunch comes first, so that it flies behind the top bar.
     return {
@@ -99,7 +88,7 @@ def build():
     clips["bermain_3_tutorial"] = {"say": "Dengarkan soalnya, lalu sentuh balon yang benar."}
     nodes = [
         *frame_sounds("musik_bermain", "bermain_3_judul", "bermain_3_buka"),
-        sky(),
+        background(PIC + "langit.svg", "Langit"),
         board(first_pictures),
         results(with_score=False),
         tutorial_node,

@@ -21,16 +21,15 @@ def button(action, **more):
     return {"onClick": action, "clickSound": "klik", **more}
 
 
-def background():
-    """The menu's landscape, with its mirror images beside it on screens wider than 16:9 and the
-    bands above and below it on taller ones."""
-    return {"name": "Latar", "bleed": True, "image": {"picture": "pictures/menu/latar.svg"},
-            "children": [
-                {"name": "Latar_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
-                 "image": {"picture": "pictures/menu/latar.svg"}},
-                {"name": "Latar_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
-                 "image": {"picture": "pictures/menu/latar.svg"}},
-                *bands()]}
+def background(picture="pictures/menu/latar.svg", name="Latar"):
+    """A scene's backdrop (the menu's landscape unless named), with its mirror images beside it
+    on screens wider than 16:9 and the bands above and below it on taller ones."""
+    return {"name": name, "bleed": True, "image": {"picture": picture}, "children": [
+        {"name": name + "_Kiri", "pos": [-1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": picture}},
+        {"name": name + "_Kanan", "pos": [1920, 0], "scale": [-1, 1, 1],
+         "image": {"picture": picture}},
+        *bands()]}
 
 
 def bands():

@@ -11,8 +11,9 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   espeak-ng fonts-comic-neue sox
 )
-# What playing on a virtual screen and the window check need.
-FRONTEND_PACKAGES=(xvfb xauth xdotool imagemagick)
+# What playing on a virtual screen and the window check need (python3 sends the window its close
+# message through libX11, as a window manager does).
+FRONTEND_PACKAGES=(xvfb xauth xdotool imagemagick python3)
 # Missing one of these is not fatal: the build picks the Makefile generator instead.
 OPTIONAL_PACKAGES=(ninja-build)
 

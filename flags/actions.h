@@ -23,11 +23,12 @@ struct NumberedActionRow {
 
 template <typename Owner, std::size_t N>
 void bindActions(Binder& b, Owner& owner, const std::array<ActionRow<Owner>, N>& rows) {
-  for (const auto& [name, act] : rows) b.action(name, [&owner, act] { (owner.*act)(); });
+  for (const auto& row : rows) b.action(row.name, [&owner, act = row.act] { (owner.*act)(); });
 }
 template <typename Owner, std::size_t N>
 void bindActions(Binder& b, Owner& owner, const std::array<NumberedActionRow<Owner>, N>& rows) {
-  for (const auto& [name, act] : rows) b.action(name, [&owner, act](int n) { (owner.*act)(n); });
+  for (const auto& row : rows)
+    b.action(row.name, [&owner, act = row.act](int n) { (owner.*act)(n); });
 }
 
 }  // namespace budaya

@@ -145,7 +145,9 @@ class NeverInTheSameFrame : public RoutineTest,
                             public ::testing::WithParamInterface<std::tuple<MadeIn, Kind>> {};
 
 TEST_P(NeverInTheSameFrame, ResumesOneFrameLater) {
-  const auto [where, kind] = GetParam();
+  // Named one by one: clang 14 lets no lambda capture a structured binding.
+  const MadeIn where = std::get<0>(GetParam());
+  const Kind kind = std::get<1>(GetParam());
   std::vector<std::uint64_t> frames;
   Node* button = nullptr;
   launch([&](Scene& s, CodeController& c) {

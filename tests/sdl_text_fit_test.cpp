@@ -240,7 +240,9 @@ class GameScenes {
     for (auto& scene : scenes_) {
       if (!seen.insert(scene->file).second) continue;
       const json doc = readJson(scenesDir_ / scene->file);
-      for (const auto& [field, value] : doc["controller"]["fields"].items()) {
+      for (const auto& item : doc["controller"]["fields"].items()) {
+        const std::string& field = item.key();  // a name, not a binding: the lambda captures it
+        const json& value = item.value();
         const bool texts = (field.starts_with("Text_") || field.starts_with("String_")) &&
                            value.is_array() && !value.empty() && value[0].is_string();
         const bool covered = std::any_of(shownLists().begin(), shownLists().end(), [&](auto& s) {

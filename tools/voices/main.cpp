@@ -27,7 +27,11 @@ bool isFile(const fs::path& file) {
 // Speaks one clip into `target` by way of a temporary file, so that an interrupted build never
 // leaves half a voice under its final name. False, with a message, when espeak-ng fails.
 bool speak(const std::string& espeak, const SpokenClip& clip, const fs::path& target) {
-  const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
+  // Appended piece by piece: GCC 12 at -O3 takes `"." + name` for an overlapping copy (-Wrestrict).
+  std::string partialName = ".";
+  partialName += target.filename().string();
+  partialName += ".partial";
+  const fs::path partial = target.parent_path() / partialName;
   std::vector<std::string> argv = {espeak};
   for (auto& a : espeakArguments(clip.text, partial.string())) argv.push_back(std::move(a));
   const ProgramEnd end = runProgram(argv);

@@ -109,6 +109,16 @@ class MixerAudioTest : public ::testing::Test {
     p->setClip(&clip);
     return p;
   }
+  // A player of the music: its clip plays on a loop.
+  std::unique_ptr<SoundPlayer> music(const SoundClip& clip) {
+    auto p = player(clip);
+    p->loop = true;
+    return p;
+  }
+  // Whether the player's own clip sounds from the stream: its own channel is silent.
+  bool soundsFromTheStream(const SoundPlayer& p) const {
+    return mixer->streams(p) && Mix_PlayingMusic() && !Mix_Playing(*mixer->channelOf(p));
+  }
 
   // The volumes of every channel that sounds now.
   static std::vector<int> soundingVolumes() {
@@ -257,6 +267,114 @@ TEST_F(MixerAudioTest, DropUnusedFreesOnlyTheSoundsNothingPlaysOrWaitsFor) {
   q->play();
   EXPECT_EQ(mixer->soundingChannels(*q), 1);
   EXPECT_EQ(mixer->loadedSounds(), 3u);
+}
+
+// The music is streamed from its file rather than decoded whole; whatever the game does to its
+// player reaches the stream as it would a channel.
+TEST_F(MixerAudioTest, AClipOnALoopIsStreamedAndFollowsItsPlayer) {
+  auto m = music(tone);
+  m->volume = 0.5f;
+  m->play();
+  EXPECT_TRUE(soundsFromTheStream(*m));
+  EXPECT_EQ(mixer->soundingChannels(*m), 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+  m->mute();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  m->unmute();
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+  mixer->pause();  // the app goes to the background
+  EXPECT_TRUE(Mix_PausedMusic());
+  mixer->resume();
+  EXPECT_FALSE(Mix_PausedMusic());
+
+  m->stop();
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(mixer->soundingChannels(*m), 0);
+  m->play();  // again, from the beginning
+  EXPECT_TRUE(soundsFromTheStream(*m));
+  m.reset();  // the scene ends
+  EXPECT_FALSE(Mix_PlayingMusic());
+
+  // The next scene's music takes the stream.
+  auto next = music(chime);
+  next->play();
+  EXPECT_TRUE(soundsFromTheStream(*next));
+}
+
+TEST_F(MixerAudioTest, ASecondLoopWhileOneStreamsIsDecodedWholeAndBothSound) {
+  auto first = music(tone), second = music(chime);
+  first->play();
+  second->play();
+  EXPECT_TRUE(soundsFromTheStream(*first));
+  EXPECT_FALSE(mixer->streams(*second));
+  EXPECT_TRUE(Mix_Playing(*mixer->channelOf(*second)));
+  // Stopping the one that is decoded whole leaves the stream alone.
+  second->stop();
+  EXPECT_TRUE(soundsFromTheStream(*first));
+  EXPECT_EQ(mixer->soundingChannels(*second), 0);
+}
+
+// A delayed loop holds the stream while it waits: it starts on time, paused if the game is, and
+// no other loop takes the stream from it meanwhile.
+TEST_F(MixerAudioTest, ADelayedLoopKeepsTheStreamUntilItStarts) {
+  mixer->update(0);
+  auto m = music(tone), other = music(chime);
+  m->playDelayed(1);
+  mixer->update(0);
+  other->play();
+  EXPECT_FALSE(mixer->streams(*other));
+  EXPECT_TRUE(mixer->streams(*m));
+  EXPECT_FALSE(Mix_PlayingMusic());
+  mixer->update(1);
+  EXPECT_TRUE(soundsFromTheStream(*m));
+
+  m->playDelayed(1);
+  mixer->update(1);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  mixer->pause();
+  mixer->resume();
+  mixer->pause();
+  mixer->update(3);  // held while paused
+  EXPECT_FALSE(Mix_PlayingMusic());
+  mixer->resume();
+  mixer->update(3);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_FALSE(Mix_PausedMusic());
+}
+
+TEST_F(MixerAudioTest, DropUnusedFreesTheStreamsNoPlayerHolds) {
+  auto m = music(tone);
+  m->play();
+  m->stop();
+  m->setClip(&chime);
+  m->playDelayed(2);  // holds the stream of the other clip
+  mixer->update(0);
+  EXPECT_EQ(mixer->loadedSounds(), 2u);
+  mixer->dropUnused();
+  EXPECT_EQ(mixer->loadedSounds(), 1u);
+  mixer->update(2);
+  EXPECT_TRUE(soundsFromTheStream(*m));
+  mixer->dropUnused();
+  EXPECT_EQ(mixer->loadedSounds(), 1u);
+  EXPECT_TRUE(soundsFromTheStream(*m));
+  m->stop();
+  mixer->dropUnused();
+  EXPECT_EQ(mixer->loadedSounds(), 0u);
+}
+
+TEST_F(MixerAudioTest, AStreamThatCannotBeOpenedPlaysNothingIsReportedOnceAndFreesTheStream) {
+  SoundClip missing{"hilang", SoundClip::Source::File, (folder / "hilang.wav").string(), {}, 1};
+  auto broken = music(missing);
+  broken->play();
+  broken->play();
+  EXPECT_FALSE(mixer->streams(*broken));
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_EQ(lines(messages.str()).size(), 1u) << messages.str();
+  auto m = music(tone);
+  m->play();
+  EXPECT_TRUE(soundsFromTheStream(*m));
 }
 
 }  // namespace

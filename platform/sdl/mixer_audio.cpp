@@ -55,7 +55,9 @@ MixerAudio::MixerAudio(Opened, std::unique_ptr<SubsystemGuard> audio, std::ostre
 
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   chunks_.clear();  // before the mixer closes
+  streams_.clear();
   Mix_CloseAudio();
 }
 
@@ -65,17 +67,49 @@ MixerAudio::Channels& MixerAudio::channels(const SoundPlayer& player) {
   return it->second;
 }
 
+bool MixerAudio::playable(const SoundClip& clip) const {
+  return clip.source != SoundClip::Source::Silence && !clip.path.empty() &&
+         !unplayable_.count(clip.path);
+}
+
+void MixerAudio::reportUnplayable(const SoundClip& clip) {
+  messages_ << "budaya: cannot play " << clip.path << ": " << Mix_GetError() << '\n';
+  unplayable_.insert(clip.path);
+}
+
 Mix_Chunk* MixerAudio::chunk(const SoundClip& clip) {
-  if (clip.source == SoundClip::Source::Silence || clip.path.empty()) return nullptr;
   if (auto it = chunks_.find(clip.path); it != chunks_.end()) return it->second.get();
-  if (unplayable_.count(clip.path)) return nullptr;
+  if (!playable(clip)) return nullptr;
   ChunkPtr loaded(Mix_LoadWAV(clip.path.c_str()));
   if (!loaded) {
-    messages_ << "budaya: cannot play " << clip.path << ": " << Mix_GetError() << '\n';
-    unplayable_.insert(clip.path);
+    reportUnplayable(clip);
     return nullptr;
   }
   return chunks_.emplace(clip.path, std::move(loaded)).first->second.get();
+}
+
+// Opening a stream reads only the file's header; the sound is decoded as it plays.
+Mix_Music* MixerAudio::stream(const SoundClip& clip) {
+  if (auto it = streams_.find(clip.path); it != streams_.end()) return it->second.get();
+  if (!playable(clip)) return nullptr;
+  MusicPtr opened(Mix_LoadMUS(clip.path.c_str()));
+  if (!opened) {
+    reportUnplayable(clip);
+    return nullptr;
+  }
+  return streams_.emplace(clip.path, std::move(opened)).first->second.get();
+}
+
+MixerAudio::Source MixerAudio::source(const SoundPlayer& player, const SoundClip& clip, bool loop) {
+  if (loop && !streaming_ && clip.source == SoundClip::Source::File) {
+    Source s{nullptr, stream(clip)};
+    if (s) {
+      streaming_ = &player;
+      streamed_ = s.stream;
+    }
+    return s;
+  }
+  return {chunk(clip), nullptr};
 }
 
 int MixerAudio::takeChannel() {
@@ -110,8 +144,25 @@ void MixerAudio::start(const SoundPlayer& player, int channel, Mix_Chunk* chunk,
   if (paused_) Mix_Pause(channel);
 }
 
-void MixerAudio::silence(Channels& channels) {
+void MixerAudio::start(const SoundPlayer& player, int channel, const Source& source, bool loop) {
+  if (source.chunk) {
+    start(player, channel, source.chunk, loop);
+    return;
+  }
+  Mix_VolumeMusic(mixerVolume(player));
+  if (Mix_PlayMusic(source.stream, loop ? -1 : 0) < 0) return;
+  if (paused_) Mix_PauseMusic();
+}
+
+void MixerAudio::haltStream(const SoundPlayer& player) {
+  if (streaming_ != &player) return;
+  Mix_HaltMusic();
+  streaming_ = nullptr;
+}
+
+void MixerAudio::silence(const SoundPlayer& player, Channels& channels) {
   Mix_HaltChannel(channels.own);
+  haltStream(player);
   for (int c : channels.oneShots) giveBack(c);
   channels.oneShots.clear();
   channels.held.reset();
@@ -119,9 +170,11 @@ void MixerAudio::silence(Channels& channels) {
 
 void MixerAudio::play(const SoundPlayer& player, const SoundClip& clip, double delay, bool loop) {
   Channels& own = channels(player);
-  Mix_HaltChannel(own.own);  // playing again starts from the beginning
+  // Playing again starts from the beginning; the one-shots sound on.
+  Mix_HaltChannel(own.own);
+  haltStream(player);
   own.held.reset();
-  Mix_Chunk* sound = chunk(clip);
+  const Source sound = source(player, clip, loop);
   if (!sound) return;
   if (delay > 0)
     own.held = Held{sound, delay, std::nullopt, loop};
@@ -140,7 +193,7 @@ void MixerAudio::playOneShot(const SoundPlayer& player, const SoundClip& clip) {
 }
 
 void MixerAudio::stop(const SoundPlayer& player) {
-  if (auto it = players_.find(&player); it != players_.end()) silence(it->second);
+  if (auto it = players_.find(&player); it != players_.end()) silence(player, it->second);
 }
 
 void MixerAudio::setMuted(const SoundPlayer& player, bool) {
@@ -149,12 +202,13 @@ void MixerAudio::setMuted(const SoundPlayer& player, bool) {
   const int volume = mixerVolume(player);
   Mix_Volume(it->second.own, volume);
   for (int c : it->second.oneShots) Mix_Volume(c, volume);
+  if (streaming_ == &player) Mix_VolumeMusic(volume);
 }
 
 void MixerAudio::release(const SoundPlayer& player) {
   auto it = players_.find(&player);
   if (it == players_.end()) return;
-  silence(it->second);
+  silence(player, it->second);
   giveBack(it->second.own);
   players_.erase(it);
 }
@@ -167,7 +221,7 @@ void MixerAudio::update(double gameTime) {
     if (!held.startsAt) held.startsAt = gameTime + held.delay;
     // A paused game holds its delayed sounds too.
     if (paused_ || gameTime < *held.startsAt - kTimeTolerance) continue;
-    start(*player, own.own, held.chunk, held.loop);
+    start(*player, own.own, held.source, held.loop);
     own.held.reset();
   }
 }
@@ -175,11 +229,13 @@ void MixerAudio::update(double gameTime) {
 void MixerAudio::pause() {
   paused_ = true;
   Mix_Pause(-1);
+  Mix_PauseMusic();
 }
 
 void MixerAudio::resume() {
   paused_ = false;
   Mix_Resume(-1);
+  Mix_ResumeMusic();
 }
 
 void MixerAudio::dropUnused() {
@@ -187,8 +243,11 @@ void MixerAudio::dropUnused() {
   for (int c = 0; c < allocated_; ++c)
     if (Mix_Playing(c)) used.insert(Mix_GetChunk(c));
   for (const auto& [player, own] : players_)
-    if (own.held) used.insert(own.held->chunk);
+    if (own.held) used.insert(own.held->source.chunk);
   std::erase_if(chunks_, [&](const auto& entry) { return !used.count(entry.second.get()); });
+  // The stream a player holds is sounding or waiting to start.
+  const Mix_Music* held = streaming_ ? streamed_ : nullptr;
+  std::erase_if(streams_, [held](const auto& entry) { return entry.second.get() != held; });
 }
 
 std::optional<int> MixerAudio::channelOf(const SoundPlayer& player) const {
@@ -202,6 +261,7 @@ int MixerAudio::soundingChannels(const SoundPlayer& player) const {
   if (it == players_.end()) return 0;
   int n = Mix_Playing(it->second.own) ? 1 : 0;
   for (int c : it->second.oneShots) n += Mix_Playing(c) ? 1 : 0;
+  if (streaming_ == &player && Mix_PlayingMusic()) ++n;
   return n;
 }
 

@@ -16,7 +16,9 @@ namespace budaya::sdl {
 
 // Sound through SDL_mixer. Every sound player has a channel of its own for its clip; the
 // one-shots it plays over that take further channels, which stay its own until they end, so
-// that stopping, muting or releasing the player reaches them too.
+// that stopping, muting or releasing the player reaches them too. A clip played on a loop (the
+// music) is streamed from its file instead of decoded whole, megabytes and milliseconds a scene;
+// SDL_mixer streams one at a time, so a second loop while one streams is decoded whole.
 class MixerAudio final : public LoopAudio {
   struct Opened {
     explicit Opened() = default;
@@ -46,11 +48,20 @@ class MixerAudio final : public LoopAudio {
   // channels sound (paused ones count).
   std::optional<int> channelOf(const SoundPlayer& player) const;
   int soundingChannels(const SoundPlayer& player) const;
-  std::size_t loadedSounds() const { return chunks_.size(); }
+  std::size_t loadedSounds() const { return chunks_.size() + streams_.size(); }
+  // Whether the player's clip is the one streamed from its file (sounding or waiting to start).
+  bool streams(const SoundPlayer& player) const { return streaming_ == &player; }
 
  private:
+  using MusicPtr = std::unique_ptr<Mix_Music, Deleter<Mix_FreeMusic>>;
+  // What a player's own clip plays from: a sound decoded whole or the stream; null is nothing.
+  struct Source {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* stream = nullptr;
+    explicit operator bool() const { return chunk || stream; }
+  };
   struct Held {
-    Mix_Chunk* chunk;
+    Source source;
     double delay;
     std::optional<double> startsAt;  // set by the first update after the play
     bool loop;
@@ -63,16 +74,27 @@ class MixerAudio final : public LoopAudio {
 
   Channels& channels(const SoundPlayer& player);
   Mix_Chunk* chunk(const SoundClip& clip);
+  Mix_Music* stream(const SoundClip& clip);
+  // What `player` plays `clip` from; a loop takes the stream when no other player holds it.
+  Source source(const SoundPlayer& player, const SoundClip& clip, bool loop);
+  bool playable(const SoundClip& clip) const;
+  void reportUnplayable(const SoundClip& clip);
   int takeChannel();
   void giveBack(int channel);
   void reclaimFinished(Channels& channels);
   void start(const SoundPlayer& player, int channel, Mix_Chunk* chunk, bool loop);
-  void silence(Channels& channels);
+  void start(const SoundPlayer& player, int channel, const Source& source, bool loop);
+  void silence(const SoundPlayer& player, Channels& channels);
+  // Stops the stream if `player` holds it, and frees it for the next loop.
+  void haltStream(const SoundPlayer& player);
 
   std::unique_ptr<SubsystemGuard> audio_;
   std::ostream& messages_;
-  std::map<std::string, ChunkPtr> chunks_;  // by path
-  std::set<std::string> unplayable_;        // already reported
+  std::map<std::string, ChunkPtr> chunks_;   // by path
+  std::map<std::string, MusicPtr> streams_;  // by path
+  const SoundPlayer* streaming_ = nullptr;   // the player whose loop holds the stream
+  Mix_Music* streamed_ = nullptr;            // and what it streams
+  std::set<std::string> unplayable_;         // already reported
   std::unordered_map<const SoundPlayer*, Channels> players_;
   std::vector<int> free_;  // channels no player holds, lowest last
   int allocated_ = 0;

@@ -1,15 +1,12 @@
 #include "scene/asset_library.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
-#include <regex>
-#include <sstream>
 
 #include "scene/asset_folders.h"
+#include "scene/picture_check.h"
 #include "scene/voice_file.h"
 
 namespace fs = std::filesystem;
@@ -24,38 +21,17 @@ std::uint32_t le32(const unsigned char* p) {
 std::uint16_t le16(const unsigned char* p) {
   return std::uint16_t(p[0] | (p[1] << 8));
 }
-std::uint32_t be32(const unsigned char* p) {
-  return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
 
+// The first bytes of a file, as many as it has up to `bytes`.
 std::string readHead(const fs::path& file, std::size_t bytes) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (!ec) bytes = static_cast<std::size_t>(std::min<std::uintmax_t>(bytes, size));
   std::ifstream in(file, std::ios::binary);
   std::string s(bytes, '\0');
   in.read(s.data(), static_cast<std::streamsize>(bytes));
   s.resize(static_cast<std::size_t>(in.gcount()));
   return s;
-}
-
-// A number of an SVG attribute: "12", "12.5", "12." or ".5" (a lone "." is none).
-const std::string kSvgNumber = "([0-9]+\\.?[0-9]*|\\.[0-9]+)";
-
-// The value of a number of an SVG attribute; nothing, with `problem` set, when no float holds it.
-std::optional<float> svgValue(const std::string& number, std::string& problem) {
-  float v = 0;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-  if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(v)) {
-    problem = "gives the size \"" + number + "\", which is not a usable size";
-    return std::nullopt;
-  }
-  return v;
-}
-
-std::optional<float> svgLength(const std::string& tag, const std::string& attribute,
-                               std::string& problem) {
-  const std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*" + kSvgNumber + "\\s*(px)?\\s*[\"']");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re)) return std::nullopt;
-  return svgValue(m[1].str(), problem);
 }
 
 }  // namespace
@@ -68,32 +44,7 @@ fs::file_type fileType(const fs::path& file, std::string& error) {
 }
 
 std::optional<std::pair<float, float>> pictureSize(const fs::path& file, std::string& problem) {
-  problem.clear();
-  const std::string head = readHead(file, 8192);
-  if (head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) {
-    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
-    const std::uint32_t w = be32(p + 16), h = be32(p + 20);
-    if (head.compare(12, 4, "IHDR") != 0 || w == 0 || h == 0) {
-      problem = "is a PNG without a usable size";
-      return std::nullopt;
-    }
-    return std::pair{float(w), float(h)};
-  }
-  const auto open = head.find("<svg");
-  if (open == std::string::npos) return std::nullopt;
-  const auto close = head.find('>', open);
-  const std::string tag = head.substr(open, close == std::string::npos ? close : close - open);
-  auto w = svgLength(tag, "width", problem), h = svgLength(tag, "height", problem);
-  if (!problem.empty()) return std::nullopt;
-  if (w && h && *w > 0 && *h > 0) return std::pair{*w, *h};
-  std::smatch m;
-  static const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+" +
-                                  kSvgNumber + "[\\s,]+" + kSvgNumber);
-  if (std::regex_search(tag, m, viewBox)) {
-    const auto vw = svgValue(m[1].str(), problem), vh = svgValue(m[2].str(), problem);
-    if (vw && vh && *vw > 0 && *vh > 0) return std::pair{*vw, *vh};
-  }
-  return std::nullopt;
+  return statedPictureSize(readHead(file, 8192), problem);
 }
 
 std::optional<double> wavLength(const fs::path& file) {
@@ -182,11 +133,13 @@ const Picture* AssetLibrary::picture(const std::string& path, std::string& error
     error = *missing;
     return nullptr;
   }
+  // Judged whole, as the renderer will read it: a broken picture is refused here, not found
+  // out when it is first shown (a PNG cut short can hang its decoder).
   std::string problem;
-  const auto size = pictureSize(root_ / path, problem);
+  const std::string bytes = readHead(root_ / path, kMaxPictureBytes + 1);
+  const auto size = checkPicture(bytes, path, problem);
   if (!size) {
-    error = "picture \"" + path + "\" " +
-            (problem.empty() ? "is neither an SVG with a size nor a PNG" : problem);
+    error = "picture \"" + path + "\" " + problem;
     return nullptr;
   }
   auto pic = std::make_unique<Picture>(Picture{path, size->first, size->second});

@@ -67,8 +67,10 @@ class AssetLibrary {
 // long, a looping link), none, and `error` says why.
 std::filesystem::file_type fileType(const std::filesystem::path& file, std::string& error);
 
-// Natural size of an SVG (its width and height, or its viewBox) or a PNG; nothing if unreadable,
-// and then `problem` says what is wrong when the file names a size that no number can hold.
+// Natural size of an SVG (its width and height, or its viewBox) or a PNG as the file's first
+// bytes state it; nothing if unreadable, and then `problem` says what is wrong when the file
+// names a size that no number can hold. A picture the scenes use is judged whole, by
+// checkPicture (scene/picture_check.h).
 std::optional<std::pair<float, float>> pictureSize(const std::filesystem::path& file,
                                                    std::string& problem);
 // Length in seconds of a PCM WAV file; nothing if it is not one.

@@ -90,9 +90,12 @@ class Transition : public ::testing::TestWithParam<std::tuple<std::string, Scree
       for (int j = 0; j <= 6; ++j) {
         const Vec2 p{0.5f + (screen().width - 1) * i / 6, 0.5f + (screen().height - 1) * j / 6};
         const Node* hit = hitTest(scene, p);
-        if (hit != fade)
-          missed.push_back("(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) +
-                           ") on " + (hit ? hit->name : std::string("nothing")));
+        if (hit == fade) continue;
+        // Appended piece by piece: GCC 12 at -O3 takes `"(" + text` for an overlapping copy.
+        std::string where = "(";
+        where += std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") on ";
+        where += hit ? hit->name : "nothing";
+        missed.push_back(where);
       }
     return missed;
   }

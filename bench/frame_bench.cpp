@@ -1,7 +1,8 @@
 // What drawing costs: the main menu, the story, the learning scene, the three games and a busier
 // stand-in, with their loops running and a child playing, drawn off screen at 1280x720 with the
-// software renderer, against the floor of a bare loop that only clears and presents the same screen
-// in the same run.
+// software renderer, against two floors measured in the same run: a bare loop that only clears and
+// presents the same screen, and each frame drawn again by a bare loop, every quad the engine drew
+// copied upright from the engine's ready textures (the least that frame can cost).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "app/lib/controllers.h"
+#include "bench/figure_table.h"
+#include "bench/quad_recorder.h"
 #include "bench/timing_reporter.h"
 #include "flags/global_variabel.h"
 #include "platform/events.h"
@@ -52,6 +55,17 @@ void BareLoop(benchmark::State& state) {
 std::map<std::string, double>& worstFrames() {
   static std::map<std::string, double> worst;
   return worst;
+}
+
+// Each scene's frames drawn again the bare way: seconds in all, and frames.
+struct Floor {
+  double seconds = 0;
+  long frames = 0;
+  std::size_t quads = 0;  // in all the frames
+};
+std::map<std::string, Floor>& floors() {
+  static std::map<std::string, Floor> f;
+  return f;
 }
 
 // The frames drawn in one pass of each scene, for the cost of one frame.
@@ -103,6 +117,9 @@ void DrawScene(benchmark::State& state, const char* name, const std::string& ass
   renderer.draw(game.scene());  // the first frame rasterises; the benchmark measures the rest
   double& worst = worstFrames()[name];
   passFrames()[name] = drive.frames;
+  Floor& floor = floors()[name];
+  floor = {};
+  budaya::bench::QuadRecorder recorder;
   bool first = true;
   for (auto _ : state) {
     if (drive.anew && !first) {
@@ -114,13 +131,24 @@ void DrawScene(benchmark::State& state, const char* name, const std::string& ass
     }
     first = false;
     for (int f = 0; f < drive.frames; ++f) {
+      recorder.record();
       const auto begin = std::chrono::steady_clock::now();
       if (drive.child) drive.child(game);
       game.step();
       renderer.draw(game.scene());
       screen().present();
-      worst = std::max(
-          worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+      const auto drawn = std::chrono::steady_clock::now();
+      worst = std::max(worst, std::chrono::duration<double>(drawn - begin).count());
+      // The same frame the bare way, outside the engine's time.
+      state.PauseTiming();
+      floor.quads += recorder.recordedQuads();
+      const auto bare = std::chrono::steady_clock::now();
+      recorder.replay(screen().renderer());
+      screen().present();
+      floor.seconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - bare).count();
+      ++floor.frames;
+      state.ResumeTiming();
     }
   }
 }
@@ -361,18 +389,44 @@ int main(int argc, char** argv) {
   if (!budaya::bench::runBenchmarks(argc, argv, reporter)) return 1;
   const auto floor = reporter.seconds.find("BareLoop/iterations:3");
   if (floor == reporter.seconds.end()) return 1;
-  std::printf("\nframe cost at %dx%d, software renderer, floor %.3f ms a frame:\n", kWidth, kHeight,
-              floor->second * 1000 / kFrames);
-  const double floorFrame = floor->second / kFrames;
+  const double clearFrame = floor->second / kFrames;
+  std::printf(
+      "\nframe cost at %dx%d, software renderer; clear-and-present %.3f ms a frame; the bare "
+      "redraw copies each frame's quads upright from ready textures:\n",
+      kWidth, kHeight, clearFrame * 1000);
+  double slowest = 0;
+  const char* slowestScene = "";
+  double menuRatio = 0, menuToBare = 0;
   for (const char* name : {"MainMenu", "Story", "Learning", "Game1", "Game1Results", "Game2",
                            "Game2Results", "Game3", "Game3Results", "BusyScene", "FixtureScene"}) {
     const auto it = reporter.seconds.find(std::string(name) + "/iterations:3");
     if (it == reporter.seconds.end()) continue;
     const double frame = it->second / passFrames()[name];
-    const double ratio = frame / floorFrame;
-    std::printf("  %s: %.3f ms a frame, %.2fx the floor%s; slowest frame %.1f ms\n", name,
-                frame * 1000, ratio, ratio <= 3 ? "  (goal 3x: met)" : "  (goal 3x: MISSED)",
-                worstFrames()[name] * 1000);
+    const Floor& bare = floors()[name];
+    const double bareFrame = bare.frames ? bare.seconds / bare.frames : 0;
+    std::printf(
+        "  %-12s %7.3f ms a frame: %6.2fx clear-and-present, %5.2fx its bare redraw (%.3f ms, "
+        "%.0f quads); slowest frame %5.1f ms\n",
+        name, frame * 1000, frame / clearFrame, bareFrame > 0 ? frame / bareFrame : 0,
+        bareFrame * 1000, bare.frames ? static_cast<double>(bare.quads) / bare.frames : 0,
+        worstFrames()[name] * 1000);
+    if (std::string(name) == "MainMenu") {
+      menuRatio = frame / clearFrame;
+      menuToBare = bareFrame > 0 ? frame / bareFrame : 0;
+    }
+    // The stand-ins are not the game's scenes.
+    if (worstFrames()[name] > slowest && std::string(name) != "BusyScene" &&
+        std::string(name) != "FixtureScene") {
+      slowest = worstFrames()[name];
+      slowestScene = name;
+    }
   }
+  std::printf("\n");
+  using budaya::bench::milliseconds;
+  using budaya::bench::printRow;
+  printRow("main menu frame, software renderer (frame_bench), vs clear-and-present", menuRatio, 3);
+  printRow("the same vs its bare redraw (each quad upright from ready textures)", menuToBare, 3);
+  printRow(std::string("slowest frame of any scene (") + slowestScene + ") vs 16 ms",
+           slowest / 0.016, 1, "(" + milliseconds(slowest) + ")");
   return 0;
 }

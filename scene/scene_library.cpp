@@ -1,8 +1,10 @@
 #include "scene/scene_library.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <variant>
 
 #include "scene/asset_folders.h"
 #include "scene/json_binder.h"
@@ -56,13 +58,79 @@ void SceneLibrary::load() {
   } catch (const std::exception& err) {  // a fault of the loader: still one of this file
     faults.add("", std::string("cannot be read: ") + err.what());
   }
+  // The scenes' own numbers are known only from a list without faults.
+  const bool listWhole = faults.empty();
   for (auto& m : faults.take()) messages.push_back(m);
   // A file the list names twice is read and checked once.
   for (const auto& e : numbered_)
     if (!e.file.empty() && !files_.count(e.file)) read(e, messages);
   for (const auto& [name, e] : named_)
     if (!files_.count(e.file)) read(e, messages);
+  if (listWhole) {
+    Faults openings(kListFile);
+    checkOpenings(openings);
+    for (auto& m : openings.take()) messages.push_back(m);
+  }
   if (!messages.empty()) throw SceneError(std::move(messages));
+}
+
+namespace {
+
+// The classes a scene file names for its controller and its components, in that order.
+std::vector<std::string> classesOf(const json& doc) {
+  std::vector<std::string> classes;
+  auto add = [&](const json& section) {
+    if (section.is_object() && section.contains("class") && section["class"].is_string())
+      classes.push_back(section["class"].get<std::string>());
+  };
+  if (!doc.is_object()) return classes;
+  if (doc.contains("controller")) add(doc["controller"]);
+  if (doc.contains("components") && doc["components"].is_array())
+    for (const json& c : doc["components"]) add(c);
+  return classes;
+}
+
+}  // namespace
+
+// Every scene that a listed scene's controller or components may load must be in the list, or,
+// where the loader copes without it, kept by a null entry: otherwise leaving that scene would end
+// in front of nothing. One message per scene missing, naming every class that loads it.
+void SceneLibrary::checkOpenings(Faults& faults) const {
+  struct Missing {
+    std::string where, what;
+    std::set<std::string> loaders;  // "Class (file)"
+  };
+  std::map<std::variant<int, std::string>, Missing> missing;
+  auto check = [&](const Entry& e) {
+    const auto file = files_.find(e.file);
+    if (file == files_.end()) return;
+    for (const std::string& cls : classesOf(file->second.doc))
+      for (const SceneOpening& o : controllers_.opens(cls)) {
+        Missing* m = nullptr;
+        if (const int* n = std::get_if<int>(&o.scene)) {
+          const bool kept = *n > 0 && *n < sceneCount();  // null there, or a file
+          if (hasNumbered(*n) || (kept && o.mayAwait)) continue;
+          m = &missing[*n];
+          m->where = "scenes[" + std::to_string(*n) + "]";
+          m->what = kept ? "found null (a scene not built yet); expected a scene file"
+                         : "missing; expected a scene file" +
+                               std::string(o.mayAwait ? " or null (a scene not built yet)" : "") +
+                               " (the list has " + std::to_string(sceneCount()) + ")";
+        } else {
+          const std::string& name = std::get<std::string>(o.scene);
+          if (hasNamed(name)) continue;
+          m = &missing[name];
+          m->where = "named";
+          m->what = "missing \"" + name + "\"; expected a scene file under that name";
+        }
+        m->loaders.insert(cls + " (" + e.file + ")");
+      }
+  };
+  for (const Entry& e : numbered_)
+    if (!e.file.empty()) check(e);
+  for (const auto& [name, e] : named_) check(e);
+  for (const auto& [target, m] : missing)
+    faults.add(m.where, m.what + ", as it is loaded by " + joinNames(m.loaders));
 }
 
 void SceneLibrary::readList(Faults& faults) {
@@ -109,7 +177,12 @@ void SceneLibrary::readList(Faults& faults) {
   if (const json* named = r.get("named")) {
     if (!named->is_object()) r.fault("named", "expected an object of name -> scene file");
     for (auto it = named->begin(); named->is_object() && it != named->end(); ++it) {
-      if (auto bad = fileFault(it.value()))
+      if (it.key().empty())
+        r.fault("named",
+                "expected a scene name of at least one character, found the empty "
+                "name \"\" (for " +
+                    describe(it.value()) + ")");
+      else if (auto bad = fileFault(it.value()))
         r.fault("named." + it.key(), *bad);
       else
         named_[it.key()] = {it.value().get<std::string>(), -1, it.key()};

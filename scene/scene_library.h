@@ -57,6 +57,7 @@ class SceneLibrary final : public SceneSource {
     std::set<std::string> owners;
   };
   void readList(Faults& faults);
+  void checkOpenings(Faults& faults) const;
   void read(const Entry& entry, std::vector<std::string>& messages);
   // `className` is the class the section names, whether or not it is known.
   std::unique_ptr<Controller> behaviour(const nlohmann::json& section, const std::string& where,

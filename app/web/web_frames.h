@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/web/web_options.h"
+#include "platform/game.h"
+#include "platform/renderer.h"
+#include "platform/sdl/loop_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/window.h"
+
+namespace budaya::web {
+
+// The game's frame loop in a browser, which owns the loop: the page calls browserFrame once for
+// each frame it shows, and the game takes one step then (with the page's clock), or, at a manual
+// pace, only when advanceTo asks it to. No thread and no wait: a hidden tab gets no frames, and
+// the game clock and the sound stand still until it shows again.
+class WebFrames {
+ public:
+  WebFrames(Game& game, sdl::GameWindow& window, Renderer& renderer, sdl::LoopAudio& audio,
+            const Options& options);
+
+  void browserFrame();
+  // Plays steps of 1/60 s (the last one shorter) until the game time is `time`.
+  void advanceTo(double time);
+
+ private:
+  void readEvents();
+  void step(double delta);
+  // Draws the scene as it stands; `began` is when the frame's work began (0: unknown).
+  void present(double began);
+  void fitScreen();
+
+  Game& game_;
+  sdl::GameWindow& window_;
+  Renderer& renderer_;
+  sdl::LoopAudio& audio_;
+  sdl::SdlInput input_;
+  bool manual_;
+  double last_ = -1;  // the page's clock at the previous frame, in seconds; <0 before the first
+  std::uint64_t serial_;
+  std::uint64_t frames_ = 0;
+  bool background_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace budaya::web

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the game for web browsers into build-web/site (index.html, budaya.js, budaya.wasm and
+# budaya.data, the packed files) and prints the size of what a browser downloads.
+#
+#   build-web/host   a native build: the voices, music and effects, and budaya-sim for the test
+#   build-web/files  what is packed, laid out as the page sees it
+#   build-web/wasm   the WebAssembly build, with Debian's emscripten
+# The SDL2 family for wasm comes from tools/web/deps.sh, built once and cached.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$ROOT"
+OUT="$ROOT/build-web"
+jobs="$(nproc 2>/dev/null || echo 2)"
+((jobs > 6)) && jobs=6
+
+say() { printf 'web: %s\n' "$*" >&2; }
+for tool in emcc oggenc; do
+  command -v "$tool" >/dev/null || { say "$tool is missing: run tools/setup.sh"; exit 1; }
+done
+
+mkdir -p "$OUT"
+# emscripten's JavaScript tools use Debian's node modules (acorn), which a node from elsewhere
+# does not look for.
+export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
+prefix="$(bash tools/web/deps.sh | tail -n1)"
+
+say "native build of the sounds and budaya-sim (build-web/host)"
+generator=()
+[[ ! -f "$OUT/host/CMakeCache.txt" ]] && command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$ROOT" -B "$OUT/host" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=OFF >"$OUT/host-configure.log" 2>&1 ||
+  { cat "$OUT/host-configure.log" >&2; exit 1; }
+cmake --build "$OUT/host" --target budaya_assets budaya-sim --parallel "$jobs" >"$OUT/host-build.log" 2>&1 ||
+  { tail -n 40 "$OUT/host-build.log" >&2; exit 1; }
+
+say "packing the scenes, pictures, font, voices and sounds (build-web/files)"
+files="$OUT/files"
+mkdir -p "$files/assets" "$files/fonts" "$OUT/voice"
+rm -rf "$files/assets/scenes" "$files/assets/pictures"
+cp -r assets/scenes assets/pictures "$files/assets/"
+cp "$OUT"/host/fonts/*.otf "$files/fonts/"
+# Only the voices of the game's own scenes (the native build speaks the test fixtures' too):
+# budaya-voices removes the others from a copy and speaks nothing that is already there.
+cp -p "$OUT"/host/voice/*.wav "$OUT/voice/"
+"$OUT/host/tools/budaya-voices" "$OUT/voice" "$ROOT/assets/scenes" >/dev/null
+python3 tools/web/pack_sounds.py "$OUT/voice" "$files/voice" 1
+python3 tools/web/pack_sounds.py "$OUT/host/sounds" "$files/sounds" 3
+if [[ -d assets/voice/recorded ]]; then
+  python3 tools/web/pack_sounds.py assets/voice/recorded "$files/assets/voice/recorded" 1
+fi
+touch "$files/packed.stamp"
+
+# SDL2_image, SDL2_ttf and SDL2_mixer install no pkg-config files for wasm; the game's build
+# finds the SDL2 family through pkg-config, so they are written here.
+pc="$OUT/pkgconfig"
+mkdir -p "$pc"
+cp "$prefix"/lib/pkgconfig/*.pc "$pc/"
+for lib in SDL2_image SDL2_ttf SDL2_mixer; do
+  cat >"$pc/$lib.pc" <<EOF
+prefix=$prefix
+Name: $lib
+Description: $lib for wasm
+Version: 2
+Requires: sdl2
+Libs: -L\${prefix}/lib -l$lib
+Cflags: -I\${prefix}/include/SDL2
+EOF
+done
+
+say "WebAssembly build (build-web/wasm)"
+generator=()
+[[ ! -f "$OUT/wasm/CMakeCache.txt" ]] && command -v ninja >/dev/null && generator=(-G Ninja)
+PKG_CONFIG_LIBDIR="$pc" PKG_CONFIG_PATH="" emcmake cmake -S "$ROOT" -B "$OUT/wasm" "${generator[@]}" \
+  -DCMAKE_BUILD_TYPE=Release -DBUDAYA_WERROR="${BUDAYA_WEB_WERROR:-ON}" -DBUDAYA_BENCH=OFF \
+  -DBUDAYA_WEB_DEPS="$prefix" -DBUDAYA_WEB_FILES="$files" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  >"$OUT/wasm-configure.log" 2>&1 || { cat "$OUT/wasm-configure.log" >&2; exit 1; }
+cmake --build "$OUT/wasm" --target budaya-web --parallel "$jobs" >"$OUT/wasm-build.log" 2>&1 ||
+  { grep -E -A5 'error|Error' "$OUT/wasm-build.log" | head -n 60 >&2; exit 1; }
+
+site="$OUT/site"
+mkdir -p "$site"
+cp app/web/page/index.html app/web/page/shell.js "$site/"
+cp "$OUT"/wasm/app/web/budaya.{js,wasm,data} "$site/"
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1000000 }'; }
+total=$(du -cb "$site"/* | tail -n1 | cut -f1)
+say "the page: $(ls "$site" | wc -l) files, $(mb "$total") MB in all (budaya.data $(mb "$(stat -c %s "$site/budaya.data")") MB, budaya.wasm $(mb "$(stat -c %s "$site/budaya.wasm")") MB)"
+echo "$site"

@@ -1,10 +1,19 @@
 #include "tests/support/programs.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -42,8 +51,41 @@ std::vector<std::string> currentEnvironment() {
   return env;
 }
 
+namespace {
+
+// Waits for the child to end, at most `seconds`; true once it has been reaped into `status`.
+bool waitAtMost(pid_t pid, double seconds, int& status) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(seconds));
+  // A pidfd becomes readable when the process ends; without one (an old kernel), the wait polls.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) break;  // not ours to wait for: nothing left to wait on
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      if (pidfd >= 0) close(pidfd);
+      return false;
+    }
+    if (pidfd >= 0) {
+      pollfd ready{pidfd, POLLIN, 0};
+      poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    } else {
+      const timespec pause{0, 10'000'000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  if (pidfd >= 0) close(pidfd);
+  return true;
+}
+
+}  // namespace
+
 Outcome runProgram(const std::vector<std::string>& args, const std::string& input,
-                   const std::vector<std::string>* env) {
+                   const std::vector<std::string>* env, double limitSeconds) {
   TempDir dir;
   const fs::path in = dir.path() / "in", out = dir.path() / "out", err = dir.path() / "err";
   writeFile(in, input);
@@ -61,8 +103,14 @@ Outcome runProgram(const std::vector<std::string>& args, const std::string& inpu
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // A group of its own: whatever it starts in turn is killed with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   Outcome r;
   if (spawned != 0) {
@@ -70,8 +118,17 @@ Outcome runProgram(const std::vector<std::string>& args, const std::string& inpu
     return r;
   }
   int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  if (!waitAtMost(pid, limitSeconds, status)) {
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.timedOut = true;
+    ADD_FAILURE() << all[0] << " did not end within " << limitSeconds
+                  << " s and was killed with its process group";
+  }
+  // Whatever the program left running in its group goes with it.
+  kill(-pid, SIGKILL);
+  if (!r.timedOut && WIFEXITED(status)) r.status = WEXITSTATUS(status);
   r.out = readFile(out);
   r.err = readFile(err);
   return r;

@@ -34,7 +34,7 @@ trap 'rm -f "$log"' EXIT
 on_screen() { xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
 on_screen "$build/bench/startup_bench" "${runs[@]}" | tee -a "$log"
 on_screen "$build/bench/idle_bench" "${idle[@]}" | tee -a "$log"
-on_screen "$build/bench/frame_bench" | tee -a "$log"
+on_screen "$build/bench/frame_bench" --benchmark_color=false | tee -a "$log"
 
 echo
 echo "| figure | now | goal | |"

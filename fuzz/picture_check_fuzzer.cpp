@@ -1,0 +1,92 @@
+// The load-time check of a picture file, on a file made from the input: its first line is the
+// file's name under pictures/ (what decides whether it is taken for an SVG or a PNG), the rest
+// its bytes. The check may refuse the picture with a message; a picture it lets through must be
+// one the renderer can draw: SDL_image reads it (a PNG at the size the check gave), and that
+// ends. A crash, a hang, a sanitizer report, or a picture passed that SDL_image cannot read is a
+// fault.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "fuzz/file_bundle.h"
+#include "scene/asset_library.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Larger pictures are judged but not decoded again here: each would cost the fuzzer seconds.
+constexpr float kLargestDecoded = 1024;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RWClose {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
+[[noreturn]] void fault(const std::string& what, const std::string& name) {
+  std::cerr << "picture \"" << name << "\": " << what << '\n';
+  std::abort();
+}
+
+bool endsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// Reads the picture as the renderer does (see platform/sdl/picture_cache.cpp): an SVG drawn at a
+// size, a PNG at its own.
+void drawAsTheRendererWould(const fs::path& file, const std::string& name, float w, float h) {
+  static const int pngReady = IMG_Init(IMG_INIT_PNG);
+  (void)pngReady;
+  std::unique_ptr<SDL_RWops, RWClose> in{SDL_RWFromFile(file.c_str(), "rb")};
+  if (!in) fault("cannot be opened again", name);
+  const bool svg = endsWith(name, ".svg");
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface{
+      svg ? IMG_LoadSizedSVG_RW(in.get(), int(std::ceil(w)), int(std::ceil(h)))
+          : IMG_Load_RW(in.get(), 0)};
+  if (!surface)
+    fault(std::string("passes the check, yet SDL_image cannot read it: ") + IMG_GetError(), name);
+  if (!svg && (surface->w != int(w) || surface->h != int(h)))
+    fault("passes the check at " + std::to_string(w) + "x" + std::to_string(h) +
+              ", yet SDL_image reads it at " + std::to_string(surface->w) + "x" +
+              std::to_string(surface->h),
+          name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static budaya::fuzz::ScratchFolder scratch("picture");
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t lineEnd = std::min(input.find('\n'), input.size());
+  const std::string name = "pictures/" + std::string(input.substr(0, lineEnd));
+  const std::string_view bytes = lineEnd < input.size() ? input.substr(lineEnd + 1) : "";
+  if (!budaya::fuzz::plainPath(name)) return 0;
+
+  const fs::path& root = scratch.fresh();
+  budaya::fuzz::writeBundle(root, {{name, std::string(bytes), ""}});
+  // The size the first bytes state, then the check the scene loader makes.
+  std::string problem;
+  (void)budaya::pictureSize(root / name, problem);
+  budaya::AssetLibrary assets(root, root / "voice");
+  std::string error;
+  const budaya::Picture* picture = assets.picture(name, error);
+  if (!picture) {
+    if (error.empty()) fault("refused without a message", name);
+    return 0;
+  }
+  if (!(picture->width > 0 && picture->height > 0)) fault("passes with no size", name);
+  if (picture->width <= kLargestDecoded && picture->height <= kLargestDecoded)
+    drawAsTheRendererWould(root / name, name, picture->width, picture->height);
+  return 0;
+}

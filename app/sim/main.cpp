@@ -52,12 +52,12 @@ int main(int argc, char** argv) {
       options.seed = *seed;
     } else if (a == "--fps") {
       const char* v = value();
-      auto fps = v ? budaya::sim::number(v) : std::nullopt;
+      auto fps = budaya::sim::number(v ? v : "");
       if (!fps || !(*fps >= 1 && *fps <= 1000)) return usage();
       options.fps = *fps;
     } else if (a == "--voice-seconds") {
       const char* v = value();
-      auto seconds = v ? budaya::sim::number(v) : std::nullopt;
+      auto seconds = budaya::sim::number(v ? v : "");
       if (!seconds || !(*seconds >= 0 && *seconds <= 60)) return usage();
       options.voiceSeconds = *seconds;
     } else if (a == "--scenes") {

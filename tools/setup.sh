@@ -4,12 +4,15 @@
 set -euo pipefail
 
 # What the build and the tests need: compilers and libraries, SDL2 for the window, espeak-ng
-# for the voices the build speaks, the font it bundles, sox to measure sounds.
+# for the voices the build speaks, the font it bundles, sox to measure sounds, clang for the
+# second build and the fuzzers.
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   espeak-ng fonts-comic-neue sox
+  # The second compiler the test command builds with; libFuzzer and clang's sanitizer runtimes.
+  clang libclang-rt-14-dev
 )
 # What playing on a virtual screen and the window check need (python3 sends the window its close
 # message through libX11, as a window manager does).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, then builds and runs every test twice,
-# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# The test command: installs what is missing, then builds and runs every test twice with GCC,
+# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+# once more with clang in build-clang/, and runs each fuzzer briefly in build-fuzz/.
 # Exits non-zero on any build error, failed test or sanitizer report.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -27,4 +28,17 @@ configure_and_build build-asan all \
   -DCMAKE_BUILD_TYPE=Debug -DBUDAYA_SANITIZE=ON -DBUDAYA_WERROR=OFF -DBUDAYA_BENCH=OFF
 run_ctest build-asan
 
-echo "== all tests passed, plain and sanitized" >&2
+# Debian's clang 14 (the compiler of the web build) builds it too, warnings fatal, and its tests run.
+export CC=clang CXX=clang++
+configure_and_build build-clang all \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=ON
+run_ctest build-clang
+
+# The fuzzers (fuzz/), under clang's sanitizers, each for a short run from its seed corpus.
+configure_and_build build-fuzz fuzzers \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUDAYA_SANITIZE=ON -DBUDAYA_FUZZ=ON -DBUDAYA_BENCH=OFF
+echo "== fuzz build-fuzz" >&2
+ctest --test-dir build-fuzz -L fuzz --output-on-failure --no-tests=error -j3
+unset CC CXX
+
+echo "== all tests passed, plain, sanitized, with clang and fuzzed" >&2

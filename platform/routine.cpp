@@ -5,6 +5,7 @@
 namespace budaya {
 
 Routine::promise_type::~promise_type() {
+  liveFrames_.fetch_sub(1, std::memory_order_relaxed);
   if (scheduler) scheduler->forget(Handle::from_promise(*this));
 }
 

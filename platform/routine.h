@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -19,6 +21,7 @@ class [[nodiscard]] Routine {
     Scheduler* scheduler = nullptr;  // set once the routine parks on a wait
     bool owned = false;              // started: the scheduler owns and resumes it
     std::exception_ptr error;
+    promise_type() { liveFrames_.fetch_add(1, std::memory_order_relaxed); }
     ~promise_type();
     Routine get_return_object() {
       return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -37,6 +40,9 @@ class [[nodiscard]] Routine {
   ~Routine();
 
   bool done() const { return !handle_ || handle_.done(); }
+  // Routines of the whole process not destroyed yet, wherever they wait or are held: a scene that
+  // has ended leaves none of its own behind.
+  static std::size_t liveFrames() { return liveFrames_.load(std::memory_order_relaxed); }
   Handle release() {
     Handle h = handle_;
     handle_ = {};
@@ -46,6 +52,7 @@ class [[nodiscard]] Routine {
  private:
   explicit Routine(Handle h) : handle_(h) {}
   Handle handle_;
+  static inline std::atomic<std::size_t> liveFrames_ = 0;
 };
 
 // Owns the routines of one scene and resumes those whose wait is over. Waits resume in the

@@ -35,6 +35,9 @@ class QuizGame : public GameFrame {
   std::vector<games::AnswerKey> questions;
   std::vector<const Picture*> Image_Answer_1, Image_Answer_2, Image_Answer_3;
   std::vector<const SoundClip*>& questionClips() { return clips_; }
+  const std::vector<const SoundClip*>& questionClips() const { return clips_; }
+  // The questions not asked yet and the one on screen, for checks of a game in play.
+  const games::QuestionPool& questionPool() const { return pool; }
 
  protected:
   QuizGame(const games::GameRules& rules, const games::QuizNames& names)

@@ -1,12 +1,15 @@
 // budaya-sim: runs the game headless on a simulated clock from a script of timed inputs and
 // prints what happens, one line per event.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/lib/screen_size.h"
+#include "app/sim/monkey.h"
 #include "app/sim/render.h"
 #include "app/sim/script.h"
 #include "app/sim/session.h"
@@ -16,6 +19,8 @@ namespace {
 constexpr const char* kHelp =
     "usage: budaya-sim [--seed N] [--fps F] [--scenes DIR] [--size WxH] [--voice-seconds S]\n"
     "                  [--render DIR] [--help] SCRIPT\n"
+    "       budaya-sim --monkey N [--seed S] [--fps F] [--scenes DIR] [--size WxH]\n"
+    "                  [--voice-seconds S]\n"
     "Plays the game headless on a simulated clock from SCRIPT's timed inputs and prints what\n"
     "happens, a line each.\n"
     "  SCRIPT             the script, a file, or - for standard input\n"
@@ -25,6 +30,9 @@ constexpr const char* kHelp =
     "  --size WxH         the screen's size in pixels, each from 16 to 8192 (default 1920x1080)\n"
     "  --voice-seconds S  makes every voice last S seconds, 0 to 60 (default: its file's length)\n"
     "  --render DIR       draws the frame of every \"at T shot NAME\" into DIR/NAME.png\n"
+    "  --monkey N         plays N seeded random events, 1 to 100000000, in place of a script:\n"
+    "                     taps, drags, Backs and pauses as a child plays, checked every frame;\n"
+    "                     a broken check stops it (exit 4) with the event that replays it\n"
     "  --help, -h         prints this and plays nothing\n";
 
 int usage() {
@@ -39,6 +47,7 @@ int main(int argc, char** argv) {
   options.scenes = std::string(BUDAYA_ASSETS_DIR) + "/scenes";
   std::string script;
   std::filesystem::path renderDir;
+  std::optional<std::uint32_t> monkey;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -74,15 +83,25 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !*v) return usage();
       renderDir = v;
+    } else if (a == "--monkey") {
+      const char* v = value();
+      monkey = v ? budaya::sim::wholeNumber(v) : std::nullopt;
+      if (!monkey || *monkey < 1 || *monkey > 100000000) return usage();
     } else if (script.empty() && (a == "-" || a.rfind("--", 0) != 0)) {
       script = a;
     } else {
       return usage();
     }
   }
-  if (script.empty()) return usage();
-  options.scriptName = script;
+  // A walk has no script and takes no shots.
+  if (monkey ? !script.empty() || !renderDir.empty() : script.empty()) return usage();
+  options.scriptName = monkey ? "monkey" : script;
   try {
+    if (monkey) {
+      budaya::sim::MonkeyRun run;
+      run.events = *monkey;
+      return budaya::sim::runMonkey(options, run, std::cout, std::cerr);
+    }
     // The drawing target lives as long as the session that shoots into it.
     std::unique_ptr<budaya::sim::ShotTaker> shots;
     if (!renderDir.empty()) {

@@ -274,6 +274,31 @@ class Session {
 
 }  // namespace
 
+namespace {
+ControllerRegistry allControllers() {
+  ControllerRegistry registry;
+  registerGameControllers(registry);
+  registerFixtureControllers(registry);
+  return registry;
+}
+}  // namespace
+
+LoadedScenes::LoadedScenes(const Options& options)
+    : registry(allControllers()),
+      library(options.scenes, registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR) {}
+
+std::unique_ptr<LoadedScenes> loadScenes(const Options& options, std::ostream& err) {
+  auto scenes = std::make_unique<LoadedScenes>(options);
+  if (options.voiceSeconds) scenes->library.assets().fixVoiceLengths(*options.voiceSeconds);
+  try {
+    scenes->library.load();
+  } catch (const SceneError& e) {
+    for (const auto& m : e.messages()) err << m << '\n';
+    return nullptr;
+  }
+  return scenes;
+}
+
 int runSession(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
   std::optional<ParseError> parseError;
   const auto commands = parseScript(script, parseError);
@@ -281,19 +306,10 @@ int runSession(const Options& options, std::istream& script, std::ostream& out, 
     err << options.scriptName << ':' << parseError->line << ": " << parseError->message << '\n';
     return kBadScript;
   }
-  ControllerRegistry registry;
-  registerGameControllers(registry);
-  registerFixtureControllers(registry);
-  SceneLibrary scenes(options.scenes, registry, BUDAYA_VOICE_DIR, BUDAYA_SOUND_DIR);
-  if (options.voiceSeconds) scenes.assets().fixVoiceLengths(*options.voiceSeconds);
-  try {
-    scenes.load();
-  } catch (const SceneError& e) {
-    for (const auto& m : e.messages()) err << m << '\n';
-    return kBrokenScene;
-  }
+  auto scenes = loadScenes(options, err);
+  if (!scenes) return kBrokenScene;
   GlobalVariabel::launch();
-  Session session(options, scenes, out);
+  Session session(options, scenes->library, out);
   if (auto fault = session.run(commands)) {
     out.flush();
     err << options.scriptName << ':' << fault->line << ": " << fault->message << '\n';

@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "scene/controller_registry.h"
+#include "scene/scene_library.h"
 
 namespace budaya {
 class Scene;
@@ -31,6 +35,15 @@ struct Options {
 constexpr int kOk = 0;
 constexpr int kBadScript = 2;
 constexpr int kBrokenScene = 3;
+
+// The scene list with every scene checked, and the controllers its scenes name.
+struct LoadedScenes {
+  explicit LoadedScenes(const Options& options);
+  ControllerRegistry registry;
+  SceneLibrary library;
+};
+// Nothing when a scene is broken: its messages have gone to `err`.
+std::unique_ptr<LoadedScenes> loadScenes(const Options& options, std::ostream& err);
 
 // Runs the game headless from scene 0, feeds it the script and prints the trace to `out`.
 // Messages about the script or the scenes go to `err`.

@@ -1,0 +1,158 @@
+// budaya-sim's random walk: a seeded child taps, drags and presses Back through every scene
+// while the checks of every frame watch the game; a broken check stops the walk with what replays
+// it, and a seed always walks the same way.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/monkey.h"
+#include "menu/main_menu.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "tests/support/programs.h"
+
+namespace {
+
+using namespace budaya;
+using namespace budaya::testkit;
+
+const std::string kGameScenes = std::string(BUDAYA_ASSETS_DIR) + "/scenes";
+const std::string kFixtureScenes = std::string(BUDAYA_FIXTURES_DIR) + "/assets/scenes";
+
+struct Walk {
+  int status;
+  std::string out, err;
+};
+
+Walk walk(std::uint32_t seed, std::uint64_t events,
+          std::function<void(std::uint64_t, Scene&)> beforeEvent = {},
+          const std::string& scenes = kGameScenes) {
+  sim::Options options;
+  options.seed = seed;
+  options.scenes = scenes;
+  options.voiceSeconds = 1.5;
+  sim::MonkeyRun run;
+  run.events = events;
+  run.beforeEvent = std::move(beforeEvent);
+  std::ostringstream out, err;
+  const int status = sim::runMonkey(options, run, out, err);
+  return {status, out.str(), err.str()};
+}
+
+Outcome runSim(std::vector<std::string> args) {
+  args.insert(args.begin(), BUDAYA_SIM);
+  return runProgram(args);
+}
+
+// The last lines of a trace, to show with a failure.
+std::string tail(const std::string& trace) {
+  std::size_t at = trace.size();
+  for (int lines = 0; lines < 30 && at > 0; ++lines) at = trace.rfind('\n', at - 1);
+  return trace.substr(at == std::string::npos ? 0 : at);
+}
+
+TEST(MonkeyWalk, AHundredThousandEventsThroughEverySceneHoldEveryCheck) {
+  // The long walk of the test command: every scene the menu reaches, each learning topic, and
+  // every check of every frame on the way.
+  const Walk w = walk(20261231, 100000);
+  ASSERT_EQ(w.status, sim::kOk) << w.err << tail(w.out);
+  EXPECT_NE(w.err.find(" held every check "), std::string::npos) << w.err;
+  for (const char* scene :
+       {"MainMenu ", "Belajar ", "Bermain_1 ", "Bermain_2 ", "Bermain_3 ", "StoryController "})
+    EXPECT_NE(w.err.find(std::string(" ") + scene), std::string::npos) << scene << " in " << w.err;
+  EXPECT_NE(w.err.find(" 1 2 3 4\n"), std::string::npos) << w.err;  // the topics
+}
+
+TEST(MonkeyWalk, ASeedWalksTheSameWayEveryTime) {
+  const Outcome first = runSim({"--monkey", "3000", "--seed", "11", "--voice-seconds", "1"});
+  const Outcome again = runSim({"--monkey", "3000", "--seed", "11", "--voice-seconds", "1"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(again.status, 0);
+  EXPECT_GT(first.out.size(), 10000u);
+  EXPECT_EQ(first.out, again.out);
+  EXPECT_EQ(first.err, again.err);
+  // A shorter walk of the seed is where the longer one began: a break replays by its event.
+  const Outcome shorter = runSim({"--monkey", "1200", "--seed", "11", "--voice-seconds", "1"});
+  EXPECT_EQ(shorter.status, 0);
+  EXPECT_EQ(first.out.rfind(shorter.out, 0), 0u);
+  EXPECT_LT(shorter.out.size(), first.out.size());
+  const Outcome other = runSim({"--monkey", "3000", "--seed", "12", "--voice-seconds", "1"});
+  EXPECT_NE(other.out, first.out);
+}
+
+// A coroutine that waits far longer than any walk.
+Routine waitForever(Scheduler& routines) {
+  co_await routines.seconds(1e6);
+}
+
+TEST(MonkeyWalk, ABrokenCheckStopsTheWalkWithItsSeedAndEvent) {
+  std::optional<Routine> leaked;
+  struct Plant {
+    const char* what;
+    std::function<void(Scene&)> damage;
+    const char* message;
+  };
+  const std::vector<Plant> plants{
+      {"an angle", [](Scene& s) { s.root().children().front()->rotation = NAN; },
+       "has a angle that is not a finite number"},
+      {"a scale", [](Scene& s) { s.root().children().back()->scale.y = INFINITY; },
+       "has a scale that is not a finite number"},
+      {"the menu's state",
+       [](Scene& s) { dynamic_cast<MainMenu&>(*s.controller).gameState = "terbang"; },
+       "gameState \"terbang\" is none of MainMenu's states"},
+      {"a routine held past its scene", [&](Scene& s) { leaked.emplace(waitForever(s.routines)); },
+       "routines are alive but the scene runs"},
+  };
+  for (const Plant& plant : plants) {
+    SCOPED_TRACE(plant.what);
+    // Planted on the first event that finds the main menu on show.
+    std::optional<std::uint64_t> plantedAt;
+    const Walk w = walk(5, 4000, [&](std::uint64_t event, Scene& scene) {
+      if (plantedAt || scene.controllerClass != "MainMenu" || event < 40) return;
+      plantedAt = event;
+      plant.damage(scene);
+    });
+    leaked.reset();
+    ASSERT_TRUE(plantedAt);
+    const std::string e = std::to_string(*plantedAt);
+    EXPECT_EQ(w.status, sim::kCheckBroken) << w.err;
+    EXPECT_NE(w.err.find("a check broke at event " + e + " of seed 5"), std::string::npos) << w.err;
+    EXPECT_NE(w.err.find(plant.message), std::string::npos) << w.err;
+    EXPECT_NE(w.err.find("replays with --monkey " + e + " --seed 5\n"), std::string::npos) << w.err;
+    // The trace so far ends with the break, after the event that met it.
+    EXPECT_NE(w.out.find(" monkey " + e + " "), std::string::npos);
+    EXPECT_NE(tail(w.out).find(" monkey " + e + " broken: "), std::string::npos) << tail(w.out);
+    EXPECT_EQ(w.out.back(), '\n');
+  }
+}
+
+TEST(MonkeyWalk, AGameWithNoWayBackToTheMainMenuIsStuck) {
+  // The fixture scenes have no main menu to come back to: the first walk home never arrives.
+  const Walk w = walk(2, 3000, {}, kFixtureScenes);
+  EXPECT_EQ(w.status, sim::kCheckBroken);
+  EXPECT_NE(w.err.find("the game is stuck: 40 Back presses"), std::string::npos) << w.err;
+  EXPECT_NE(tail(w.out).find(" home\n"), std::string::npos) << tail(w.out);
+}
+
+TEST(MonkeyWalk, CommandLineFaults) {
+  const std::vector<std::vector<std::string>> wrong{
+      {"--monkey", "0"}, {"--monkey", "100000001"},       {"--monkey", "-5"},
+      {"--monkey"},      {"--monkey", "10", "skrip.txt"}, {"--monkey", "10", "--render", "gambar"},
+  };
+  const std::string help = runSim({"--help"}).out;
+  EXPECT_NE(help.find("\n  --monkey N "), std::string::npos) << help;
+  for (const auto& args : wrong) {
+    const Outcome r = runSim(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.err, help) << args.back();
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace budaya {
@@ -30,6 +32,20 @@ class Faults {
   std::string file_;
   std::vector<std::string> messages_;
 };
+
+// Messages quote what a file or a script holds, and that may be anything: a whole file on one
+// line, or bytes a terminal takes as commands. A message shows at most this many bytes of one
+// quoted text; the rest is cut and counted.
+constexpr std::size_t kQuotedBytes = 200;
+
+// `text` as a message quotes it: in double quotes, control bytes and bytes that are no UTF-8
+// escaped (\n, \t, \x1b), at most kQuotedBytes of it, and after a cut how long it was.
+std::string quoteForMessage(std::string_view text);
+
+// A message put together elsewhere, made safe to print: control bytes escaped as above, and
+// every stretch between two double quotes longer than kQuotedBytes cut the same way. Messages
+// already made safe come back unchanged.
+std::string boundMessage(std::string_view message);
 
 // "a, b, c": names for a message that lists what there is.
 template <typename Names>

@@ -609,7 +609,9 @@ const FaultCase kFaults[] = {
        fs::create_directories(f.assets() / "voice" / "recorded");
        f.doc(kAwal)["clips"][kLongName] = {{"say", "halo"}};
      },
-     {"awal.json: clips." + kLongName + ": ", "cannot be read: File name too long"}},
+     // The message shows the start of a name this long, and how long it was.
+     {"awal.json: clips." + kLongName.substr(0, 150), "bytes in all)",
+      "cannot be read: File name too long"}},
     {"SoundClipNotInFile",
      [](SceneFolder& f) { f.node(kAwal, "Sound_BGM")["sound"]["clip"] = "hilang"; },
      {"awal.json: node \"Sound_BGM\".sound.clip: ",

@@ -313,6 +313,69 @@ TEST(SimScript, BadLinesStopWithTheirLineAndTheTraceSoFar) {
   }
 }
 
+// Whether `text` holds a control byte other than the line feeds that end its lines.
+bool holdsRawControlBytes(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && b != '\n') || b == 0x7f;
+  });
+}
+
+// A script that cannot be read, or that would fill the memory or keep the run busy for days, is
+// refused before anything plays: its place, and one short line that shows nothing raw.
+TEST(SimScript, ScriptsItCannotReadOrThatBreakItsBoundsAreRefused) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string script;  // a path, or "-" for standard input
+    std::string input;
+    std::string message;  // the start of standard error
+  };
+  std::string manyLines(1'000'001, '\n');
+  const Case cases[] = {
+      {"a folder", dir.path().string(), "",
+       dir.path().string() + ":1: cannot read the script: Is a directory"},
+      {"a read that fails", "/proc/self/mem", "",
+       "/proc/self/mem:1: cannot read the script: Input/output error"},
+      {"a line that never ends", "-", std::string(1 << 20, 'a'),
+       "-:1: a line holds at most 4096 bytes; the one starting \"aaaa"},
+      {"a time later than a day", "-", "at 1 back\nat 86400.5 back\n",
+       "-:2: a script runs at most 86400 seconds (a day of game time), found the time "
+       "\"86400.5\""},
+      {"a time of years", "-", "at 1000000000 back\n", "-:1: a script runs at most 86400 seconds"},
+      {"a drag of days", "-", "at 1 drag Benda 10 10 over 1000000\n",
+       "-:1: a drag lasts at most 600 seconds, found \"1000000\""},
+      {"a drag far off the screen", "-", "at 1 drag Benda 10000000 10\n",
+       "-:1: expected screen pixels X Y, each within 1000000 of 0, found \"10000000 10\""},
+      {"terminal commands in a name", "-",
+       "at 1 tap \x1b]0;judul\x07"
+       "Benda\n",
+       "-:1: a script line holds no control bytes but white space, found \"at 1 tap "
+       "\\x1b]0;judul\\x07Benda\""},
+      {"a name of pages", "-", "at 1 tap " + std::string(1000, 'b') + "\n",
+       "-:1: a word of a script holds at most 200 bytes, found \"bbbb"},
+      {"more lines than a script holds", "-", manyLines,
+       "-:1000001: a script holds at most 1000000 lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome r = runSim({"--scenes", kScenes, c.script}, c.input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err.substr(0, 1000);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 1000);
+    EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 1000);
+    EXPECT_FALSE(holdsRawControlBytes(r.err)) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // The bounds themselves are allowed: a drag of ten minutes to the farthest pixel is queued as
+  // any other, and the release drops the moves still to come.
+  const Outcome atBounds =
+      runSim({"--scenes", kScenes, "-"},
+             "at 1 drag Benda 1000000 -1000000 over 600\nat 1.5 release\nat 2 probe flag BGM\n");
+  EXPECT_EQ(atBounds.status, 0) << atBounds.err;
+  EXPECT_NE(atBounds.out.find("2.000 probe flag BGM true\n"), std::string::npos) << atBounds.out;
+}
+
 TEST(SimCommandLine, OptionsAndTheirFaults) {
   TempDir dir;
   const std::string script = (dir.path() / "skrip.txt").string();
@@ -399,6 +462,25 @@ TEST(SimCommandLine, ABrokenSceneFileStopsTheLaunchWithItsMessages) {
   EXPECT_NE(r.err.find("no controller class \"Tiada\""), std::string::npos) << r.err;
 }
 
+// Scene files hold what anyone wrote there: their messages quote a couple of hundred bytes of a
+// text at most and escape the bytes a terminal would obey.
+TEST(SimCommandLine, SceneMessagesShowLittleOfAFileAndNothingRaw) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "scenes");
+  writeFile(dir.path() / "scenes" / "scenes.json", R"({"scenes": ["rusak.json"]})");
+  const std::string name = "\\u001b[2J\\u001b]0;judul\\u0007" + std::string(5000, 'x');
+  writeFile(dir.path() / "scenes" / "rusak.json",
+            R"({"nodes": [], "controller": {"class": ")" + name + R"("}})");
+  const Outcome r = runScript("at 1 back\n", {}, (dir.path() / "scenes").string());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("no controller class \"\\x1b[2J\\x1b]0;judul\\x07xxx"), std::string::npos)
+      << r.err.substr(0, 1000);
+  EXPECT_FALSE(holdsRawControlBytes(r.err)) << r.err.substr(0, 1000);
+  std::istringstream lines(r.err);
+  // The line lists the classes there are too; of the 5000 bytes of the name, 200 show.
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 600u) << line;
+}
+
 // Width and height from a PNG file's header; zero when it is no PNG.
 std::pair<unsigned, unsigned> pngSize(const fs::path& file) {
   const std::string bytes = readFile(file);
@@ -431,6 +513,23 @@ TEST(SimRender, ShotsArePicturesOfTheirFramesAndChangeNothingElse) {
   }
   // The layout fits the screen it is given: the same node sits elsewhere on a smaller screen.
   EXPECT_NE(plain.out, runScript(script).out);
+}
+
+// A link planted where a shot goes is refused, and what it points to is left as it was.
+TEST(SimRender, AShotNeverWritesThroughALink) {
+  TempDir dir;
+  const fs::path shots = dir.path() / "gambar", victim = dir.path() / "penting.txt";
+  writeFile(victim, "jangan ditimpa");
+  fs::create_directories(shots);
+  fs::create_symlink(victim, shots / "satu.png");
+  const Outcome r = runScript("at 1 shot satu\n", {"--render", shots.string()});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("cannot write the shot " + (shots / "satu.png").string() +
+                       ": it is a symbolic link"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(readFile(victim), "jangan ditimpa");
+  EXPECT_TRUE(fs::is_symlink(shots / "satu.png"));
 }
 
 TEST(SimRender, AFolderThatCannotBeMadeStopsTheRun) {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
+#include "scene/scene_error.h"
 #include "scene/voice_file.h"
 
 namespace budaya::sim {
@@ -15,6 +19,35 @@ namespace {
 constexpr std::array<const char*, 10> kProperties{"scale",    "pos",    "screen",       "rot",
                                                   "anchored", "active", "interactable", "text",
                                                   "picture",  "alpha"};
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// Reads one line (without its '\n') of at most kLongestLine bytes. A longer line is not read
+// further: a stream that never ends a line would otherwise fill the memory.
+LineRead readLine(std::istream& in, std::string& line) {
+  line.clear();
+  using Traits = std::istream::traits_type;
+  for (;;) {
+    const auto c = in.get();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      if (in.bad()) return LineRead::Failed;
+      return line.empty() ? LineRead::End : LineRead::Line;  // the last line may lack its '\n'
+    }
+    if (Traits::to_char_type(c) == '\n') return LineRead::Line;
+    if (line.size() == kLongestLine) return LineRead::TooLong;
+    line += Traits::to_char_type(c);
+  }
+}
+
+// A control byte that is not white space (a '\r' before the '\n' is).
+bool isStrayControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && !std::isspace(b)) || b == 0x7f;
+}
+
+std::string whole(double s) {
+  return std::to_string(static_cast<long long>(s));
+}
 
 }  // namespace
 
@@ -47,17 +80,39 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
     error = ParseError{lineNumber, m};
     return std::vector<Command>{};
   };
-  while (std::getline(in, text)) {
-    ++lineNumber;
+  for (;;) {
+    errno = 0;
+    const LineRead read = readLine(in, text);
+    if (read == LineRead::End) break;
+    if (++lineNumber > kMostLines)
+      return fail("a script holds at most " + std::to_string(kMostLines) + " lines");
+    if (read == LineRead::Failed)
+      return fail(std::string("cannot read the script: ") +
+                  (errno ? std::strerror(errno) : "the read failed"));
+    if (read == LineRead::TooLong)
+      return fail("a line holds at most " + std::to_string(kLongestLine) +
+                  " bytes; the one starting " + quoteForMessage(text.substr(0, 40)) + " is longer");
+    // Names are echoed in messages, so they are kept short and free of terminal commands.
+    if (std::any_of(text.begin(), text.end(), isStrayControl))
+      return fail("a script line holds no control bytes but white space, found " +
+                  quoteForMessage(text));
     if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
     std::istringstream words(text);
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
     if (w.empty()) continue;
+    for (const std::string& word : w)
+      if (word.size() > kLongestWord)
+        return fail("a word of a script holds at most " + std::to_string(kLongestWord) +
+                    " bytes, found " + quoteForMessage(word));
     if (w[0] != "at" || w.size() < 3)
-      return fail("expected \"at TIME COMMAND ...\", found \"" + text + "\"");
+      return fail("expected \"at TIME COMMAND ...\", found " + quoteForMessage(text));
     auto time = number(w[1]);
-    if (!time || *time < 0) return fail("expected a time in seconds, found \"" + w[1] + "\"");
+    if (!time || *time < 0)
+      return fail("expected a time in seconds, found " + quoteForMessage(w[1]));
+    if (*time > kLatestTime)
+      return fail("a script runs at most " + whole(kLatestTime) +
+                  " seconds (a day of game time), found the time " + quoteForMessage(w[1]));
     Command c{Command::Kind::End, *time, lineNumber, {}, {}};
     const std::string& cmd = w[2];
     const std::size_t args = w.size() - 3;
@@ -82,8 +137,8 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
       if (!isFileSafeName(w[3]))
         return fail(
             "a shot's name becomes its file name: expected letters, digits, '_' or '-', "
-            "found \"" +
-            w[3] + "\"");
+            "found " +
+            quoteForMessage(w[3]));
       c.kind = Command::Kind::Shot;
       c.name = w[3];
     } else if (cmd == "end") {
@@ -93,7 +148,9 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
       if (args != 3 && !(args == 5 && w[6] == "over"))
         return fail("expected \"at TIME drag NAME X Y [over SECONDS]\"");
       auto x = number(w[4]), y = number(w[5]);
-      if (!x || !y) return fail("expected screen pixels X Y, found \"" + w[4] + " " + w[5] + "\"");
+      if (!x || !y || std::abs(*x) > kFarthestPixel || std::abs(*y) > kFarthestPixel)
+        return fail("expected screen pixels X Y, each within " + whole(kFarthestPixel) +
+                    " of 0, found " + quoteForMessage(w[4] + " " + w[5]));
       c.kind = Command::Kind::Drag;
       c.name = w[3];
       c.x = static_cast<float>(*x);
@@ -101,7 +158,10 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
       if (args == 5) {
         auto over = number(w[7]);
         if (!over || *over < 0)
-          return fail("expected a drag time in seconds, found \"" + w[7] + "\"");
+          return fail("expected a drag time in seconds, found " + quoteForMessage(w[7]));
+        if (*over > kLongestDrag)
+          return fail("a drag lasts at most " + whole(kLongestDrag) + " seconds, found " +
+                      quoteForMessage(w[7]));
         c.over = *over;
       }
     } else if (cmd == "probe") {
@@ -113,8 +173,8 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
         c.name = w[4];
       } else if (args == 2) {
         if (!isNodeProperty(w[4]))
-          return fail("unknown property \"" + w[4] +
-                      "\"; expected scale, pos, screen, rot, anchored, active, interactable, "
+          return fail("unknown property " + quoteForMessage(w[4]) +
+                      "; expected scale, pos, screen, rot, anchored, active, interactable, "
                       "text, picture or alpha");
         c.kind = Command::Kind::ProbeNode;
         c.name = w[3];
@@ -125,8 +185,8 @@ std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& er
             "\"at TIME probe flag NAME\"");
       }
     } else {
-      return fail("unknown command \"" + cmd +
-                  "\"; expected tap, back, drag, release, probe, shot or end");
+      return fail("unknown command " + quoteForMessage(cmd) +
+                  "; expected tap, back, drag, release, probe, shot or end");
     }
     commands.push_back(std::move(c));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -25,7 +26,18 @@ struct ParseError {
   std::string message;
 };
 
-// Parses a whole script; commands come back in time order (lines of one time keep their order).
+// What a script may hold: generous for any walk through the game, and small enough that no
+// script can fill the memory or keep a run busy for longer than a day of game time would.
+constexpr std::size_t kLongestLine = 4096;  // bytes
+constexpr std::size_t kLongestWord = 200;   // bytes of a name or a number
+constexpr int kMostLines = 1'000'000;
+constexpr double kLatestTime = 24 * 60 * 60;  // seconds of game time
+// Every frame of a drag moves the pointer, and the moves are queued when the drag starts.
+constexpr double kLongestDrag = 10 * 60;  // seconds
+constexpr double kFarthestPixel = 1'000'000;
+
+// Parses a whole script; a script that cannot be read, or that breaks a bound above, is an
+// error like a bad line. commands come back in time order (lines of one time keep their order).
 std::vector<Command> parseScript(std::istream& in, std::optional<ParseError>& error);
 
 // A plain decimal number ("1.5", "-3"), or nothing.

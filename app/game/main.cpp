@@ -1,4 +1,6 @@
 // budaya: the game in a window, full screen on a phone, with sound when there is a sound card.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/sdl/first_frame_report.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/node_renderer.h"
+#include "platform/sdl/process_guards.h"
 #include "platform/sdl/sdl_libraries.h"
 #include "platform/sdl/sdl_loop.h"
 #include "platform/sdl/window.h"
@@ -55,6 +58,19 @@ struct Devices {
   std::unique_ptr<budaya::sdl::GameWindow> window;
   std::unique_ptr<budaya::sdl::LoopAudio> audio;
 };
+
+// For the tests of what ends the game: BUDAYA_TEST_STALL_AT_FRAME=N makes frame N never finish,
+// as a draw that never returns would, after a line on standard output saying so. Unset (as
+// everywhere but in those tests) it changes nothing.
+std::uint64_t frameToStallAt() {
+  const char* at = std::getenv("BUDAYA_TEST_STALL_AT_FRAME");
+  return at ? std::strtoull(at, nullptr, 10) : 0;
+}
+
+[[noreturn]] void stall(std::uint64_t frame) {
+  std::cout << "stalled at frame " << frame << std::endl;
+  for (;;) pause();  // signals still reach their handlers
+}
 
 int play(const budaya::game::Options& options, Devices& devices) {
   budaya::ControllerRegistry registry;
@@ -102,11 +118,16 @@ int play(const budaya::game::Options& options, Devices& devices) {
   game.launch();
   budaya::sdl::LoopOptions loop;
   loop.maxFrames = options.frames;
-  if (options.reportFirstFrame)
-    loop.afterPresent = [](std::uint64_t frames) {
-      if (frames == 1) budaya::sdl::reportFirstFrame(stdout);
+  const bool report = options.reportFirstFrame;
+  const std::uint64_t stallAt = frameToStallAt();
+  if (report || stallAt)
+    loop.afterPresent = [report, stallAt](std::uint64_t frames) {
+      if (report && frames == 1) budaya::sdl::reportFirstFrame(stdout);
+      if (frames == stallAt) stall(frames);
     };
+  budaya::sdl::StopSignalGuard stopSignals;
   budaya::sdl::runLoop(game, *window, renderer, *audio, loop);
+  stopSignals.loopEnded();
   return 0;
 }
 
@@ -134,6 +155,8 @@ int leave(int status, Devices& devices) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, while the process has one thread: it changes the environment.
+  budaya::sdl::keepOffLaunchedBuses();
   std::string error;
   const auto options =
       budaya::game::parseOptions(std::vector<std::string>(argv + 1, argv + argc),

@@ -2,7 +2,8 @@
 # Builds the game for web browsers into build-web/site (index.html, budaya.js, budaya.wasm and
 # budaya.data, the packed files) and prints the size of what a browser downloads.
 #
-#   build-web/host   a native build: the voices, music and effects, and budaya-sim for the test
+#   build-web/host   a native build: the voices, music and effects, and budaya-sim and budaya for the
+#                    test, which compares the page with them
 #   build-web/files  what is packed, laid out as the page sees it
 #   build-web/wasm   the WebAssembly build, with Debian's emscripten
 # The SDL2 family for wasm comes from tools/web/deps.sh, built once and cached.
@@ -30,7 +31,7 @@ generator=()
 cmake -S "$ROOT" -B "$OUT/host" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=OFF >"$OUT/host-configure.log" 2>&1 ||
   { cat "$OUT/host-configure.log" >&2; exit 1; }
-cmake --build "$OUT/host" --target budaya_assets budaya-sim --parallel "$jobs" >"$OUT/host-build.log" 2>&1 ||
+cmake --build "$OUT/host" --target budaya_assets budaya-sim budaya --parallel "$jobs" >"$OUT/host-build.log" 2>&1 ||
   { tail -n 40 "$OUT/host-build.log" >&2; exit 1; }
 
 say "packing the scenes, pictures, font, voices and sounds (build-web/files)"

@@ -47,6 +47,7 @@
   }
   window.addEventListener("popstate", () => {
     if (!stepMade) return;
+    Module.backSteps = (Module.backSteps || 0) + 1;
     if (Module._budaya_back) Module._budaya_back();
     history.pushState({ budaya: true }, "");
   });

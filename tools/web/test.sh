@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The web build's test: builds the page (tools/web/build.sh), serves it on this machine and plays
+# it in headless Chromium with puppeteer-core (tests/web/play.mjs), comparing each step with
+# budaya-sim's pictures of the same moments; prints the first frame's time and the menu's frame
+# time beside the native game's. Pictures of both and their differences: build-web/test/.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$ROOT"
+say() { printf 'web test: %s\n' "$*" >&2; }
+
+site="$(bash tools/web/build.sh | tail -n1)"
+
+# Chromium and node come from Debian (tools/setup.sh); npm only when node came without it.
+command -v chromium >/dev/null || { say "chromium is missing: run tools/setup.sh"; exit 1; }
+if ! command -v npm >/dev/null; then
+  as_root=()
+  [[ "$(id -u)" -eq 0 ]] || as_root=(sudo -n)
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends npm </dev/null >&2
+fi
+
+# The test's npm packages, exactly as the lockfile has them, installed once into the cache.
+lock_key="$(cat tests/web/package.json tests/web/package-lock.json | sha256sum | cut -c1-16)"
+modules="${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/budaya/web-test/$lock_key"
+if [[ ! -f "$modules/done" ]]; then
+  say "installing puppeteer-core and pngjs into $modules"
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp tests/web/package.json tests/web/package-lock.json tests/web/play.mjs "$modules/"
+  (cd "$modules" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) >&2
+  touch "$modules/done"
+fi
+cp tests/web/play.mjs "$modules/"  # beside its node_modules, where node finds them
+
+out="$ROOT/build-web/test"
+rm -rf "$out"
+mkdir -p "$out"
+node "$modules/play.mjs" "$site" "$ROOT/build-web/host" "$out"

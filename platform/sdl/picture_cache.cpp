@@ -1,8 +1,11 @@
 #include "platform/sdl/picture_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -13,7 +16,7 @@
 namespace budaya::sdl {
 
 namespace {
-using FilePtr = std::unique_ptr<SDL_RWops, Deleter<SDL_RWclose>>;
+std::atomic<bool> backgroundWanted{false};
 
 constexpr int kStepsPerOctave = 4;          // about 19% between sizes
 constexpr int kFallbackMaxSide = 8192;      // when a renderer names no limit
@@ -43,21 +46,6 @@ std::uint32_t rgb(Color c) {
   return std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
-// Multiplies every pixel's colour by the tint, as the renderer's colour mod would.
-void applyTint(SDL_Surface& argb, Color tint) {
-  for (int y = 0; y < argb.h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb.pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * argb.pitch);
-    for (int x = 0; x < argb.w; ++x) {
-      const Uint32 p = row[x];
-      const Uint32 r = ((p >> 16 & 0xff) * tint.r + 127) / 255;
-      const Uint32 g = ((p >> 8 & 0xff) * tint.g + 127) / 255;
-      const Uint32 b = ((p & 0xff) * tint.b + 127) / 255;
-      row[x] = (p & 0xff000000) | r << 16 | g << 8 | b;
-    }
-  }
-}
-
 }  // namespace
 
 TexturePtr smoothTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -69,8 +57,19 @@ TexturePtr smoothTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   return texture;
 }
 
+void rasterisePicturesInBackground(bool on) {
+#ifdef __EMSCRIPTEN__
+  on = false;  // no threads
+#endif
+  backgroundWanted = on;
+}
+
 PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path assets)
-    : renderer_(renderer), assets_(std::move(assets)), maxTextureSide_(maxTextureSide(renderer)) {}
+    : renderer_(renderer), assets_(std::move(assets)), maxTextureSide_(maxTextureSide(renderer)) {
+  if (backgroundWanted) worker_ = std::make_unique<RasterWorker>();
+}
+
+PictureCache::~PictureCache() = default;
 
 std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float factor) const {
   factor = std::min(factor, maxTextureSide_ / std::max(picture.width, picture.height));
@@ -80,7 +79,11 @@ std::pair<int, int> PictureCache::rasterSize(const Picture& picture, float facto
 
 PictureCache::Known& PictureCache::know(const Picture& picture) {
   auto it = known_.find(&picture);
-  if (it == known_.end()) it = known_.emplace(&picture, Known{isSvg(picture.path)}).first;
+  if (it == known_.end()) {
+    Known fresh;
+    fresh.svg = isSvg(picture.path);
+    it = known_.emplace(&picture, std::move(fresh)).first;
+  }
   return it->second;
 }
 
@@ -95,33 +98,55 @@ PictureTexture PictureCache::texture(const Picture& picture, float pixelWidth, f
   Known& known = know(picture);
   if (known.failed) return {};
   const bool firstSight = !std::exchange(known.drawn, true);
+  const std::uint32_t colour = rgb(tint);
   int width = 0, height = 0;
   if (known.svg) {
     std::tie(width, height) = exactSize(picture, pixelWidth, pixelHeight);
     // Exactly at its size when it is new (most things first show standing still), when it has
-    // held that size a while, or when that texture is there already; else one close to it.
+    // held that size a while, or when that texture is there already; else one close to it. A
+    // size too small to see is never rasterised on the move, nor when it is first seen while
+    // the picture has a larger texture: the first frame of a swell from a warmed-up rest.
     const bool settled = settle_.settled({&picture, width, height, 0}, frame_);
-    if (!settled && !firstSight && width > 0 &&
-        !textures_.contains({&picture, width, height, rgb(tint)})) {
+    const bool tiny = std::max(width, height) < kSmallestRaster;
+    if (!settled && (!firstSight || tiny) && width > 0 &&
+        !textures_.contains({&picture, width, height, colour})) {
       // On the move, a texture it already has near that size does: shrinking, swelling back
       // from an overshoot or growing into a warmed-up resting size then rasterises nothing.
-      if (auto near = nearbyTexture(picture, width, height, rgb(tint)); near != textures_.end())
+      // Its resting texture does for a size that is smaller still: the first frames of a swell
+      // toward it, or the last of a shrink from it.
+      auto near = nearbyTexture(picture, width, height, colour);
+      if (near == textures_.end()) {
+        const auto closest = closestTexture(picture, width, height, colour, true);
+        if (closest != textures_.end() && std::get<1>(closest->first) >= width &&
+            std::get<2>(closest->first) >= height)
+          near = closest;
+      }
+      if (near != textures_.end())
         std::tie(width, height) = std::pair{std::get<1>(near->first), std::get<2>(near->first)};
-      else
+      else if (!firstSight)
         std::tie(width, height) = rasterSize(
-            picture, bucketUp(coverFactor(picture, pixelWidth, pixelHeight), kStepsPerOctave));
+            picture, bucketUp(std::max(coverFactor(picture, pixelWidth, pixelHeight),
+                                       kSmallestRaster / std::max(picture.width, picture.height)),
+                              kStepsPerOctave));
     }
   }
   known.latestUse = frame_;
-  const Key key{&picture, width, height, rgb(tint)};
+  const Key key{&picture, width, height, colour};
   auto found = textures_.find(key);
   if (found == textures_.end()) {
-    Entry loaded = load(picture, width, height, tint);
-    if (!loaded.texture) {
-      known.failed = true;
-      return {};
+    // What it has meanwhile, when the worker can make it: the frame is not held up.
+    const auto meanwhile =
+        known.svg ? closestTexture(picture, width, height, colour) : textures_.end();
+    if (meanwhile != textures_.end() && rasteriseLater(key, tint)) {
+      found = meanwhile;
+    } else {
+      Entry loaded = load(picture, width, height, tint);
+      if (!loaded.texture) {
+        known.failed = true;
+        return {};
+      }
+      found = textures_.insert_or_assign(key, std::move(loaded)).first;
     }
-    found = textures_.emplace(key, std::move(loaded)).first;
   }
   Entry& entry = found->second;
   entry.lastUse = frame_;
@@ -137,9 +162,10 @@ void PictureCache::wantResting(const Picture& picture, float pixelWidth, float p
   const Key key{&picture, width, height, rgb(tint)};
   // A resting size counts as used while something waits for it, so it is not freed before the
   // pop-up opens; once nothing waits for it, it ages like any other size.
-  if (auto found = textures_.find(key); found != textures_.end())
+  if (auto found = textures_.find(key); found != textures_.end()) {
     found->second.lastUse = frame_;
-  else if (restingSettle_.settled(key, frame_))
+    found->second.resting = true;
+  } else if (restingSettle_.settled(key, frame_) && !(known.svg && rasteriseLater(key, tint, true)))
     wanted_.push_back({key, tint, std::int64_t{width} * height});
 }
 
@@ -155,6 +181,7 @@ void PictureCache::warmUp() {
     known_.at(picture).failed = true;
   } else {
     loaded.lastUse = frame_;
+    loaded.resting = true;
     textures_.emplace(largest->key, std::move(loaded));
   }
   wanted_.clear();
@@ -180,38 +207,108 @@ PictureCache::Textures::iterator PictureCache::nearbyTexture(const Picture& pict
   return below;
 }
 
-PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {
-  const std::filesystem::path file = assets_ / picture.path;
-  ++rasterisations_;
-  SurfacePtr surface;
-  if (FilePtr in{SDL_RWFromFile(file.c_str(), "rb")}) {
-    surface.reset(width > 0 ? IMG_LoadSizedSVG_RW(in.get(), width, height)
-                            : IMG_Load_RW(in.get(), 0));
+PictureCache::Textures::iterator PictureCache::closestTexture(const Picture& picture, int width,
+                                                              int height, std::uint32_t tint,
+                                                              bool restingOnly) {
+  auto covering = textures_.end(), largest = textures_.end();
+  for (auto it = textures_.lower_bound({&picture, 0, 0, 0});
+       it != textures_.end() && std::get<0>(it->first) == &picture; ++it) {
+    const auto [p, w, h, t] = it->first;
+    if (t != tint || (restingOnly && !it->second.resting)) continue;
+    const auto area = [](auto i) {
+      return std::int64_t{std::get<1>(i->first)} * std::get<2>(i->first);
+    };
+    if (w >= width && h >= height && (covering == textures_.end() || area(it) < area(covering)))
+      covering = it;
+    if (largest == textures_.end() || area(it) > area(largest)) largest = it;
   }
-  // One pixel layout for the work below: tinting and looking for the part that shows.
-  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (surface && rgb(tint) != 0xffffff) applyTint(*surface, tint);
-  const SurfaceInk ink = surface ? inkOf(surface.get()) : SurfaceInk{};
-  // An opaque picture loses its alpha channel: the renderer then keeps it in the screen's own
-  // format, and copying it is a plain copy of memory.
-  if (ink.opaque)
-    if (SurfacePtr solid{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGB888, 0)})
-      surface = std::move(solid);
+  return covering != textures_.end() ? covering : largest;
+}
+
+const std::string* PictureCache::bytesOf(const Picture& picture, Known& known) {
+  if (!known.bytes) {
+    std::ifstream in(assets_ / picture.path, std::ios::binary);
+    if (!in) return nullptr;
+    known.bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>());
+  }
+  return known.bytes.get();
+}
+
+PictureCache::Entry PictureCache::load(const Picture& picture, int width, int height, Color tint) {
+  ++rasterisations_;
+  const std::string* bytes = bytesOf(picture, know(picture));
+  Raster raster = bytes ? rasterise(*bytes, width, height, tint) : Raster{};
+  if (!raster.surface) {
+    std::cerr << "budaya: " << sdlError("cannot show picture " + (assets_ / picture.path).string())
+              << '\n';
+    return {};
+  }
+  return upload(picture, std::move(raster));
+}
+
+PictureCache::Entry PictureCache::upload(const Picture& picture, Raster raster) {
   Entry entry;
-  if (surface) entry.texture = smoothTexture(renderer_, surface.get());
+  entry.texture = smoothTexture(renderer_, raster.surface.get());
   if (!entry.texture) {
-    std::cerr << "budaya: " << sdlError("cannot show picture " + file.string()) << '\n';
+    std::cerr << "budaya: " << sdlError("cannot show picture " + (assets_ / picture.path).string())
+              << '\n';
     return entry;
   }
-  entry.width = surface->w;
-  entry.height = surface->h;
-  entry.opaque = ink.opaque;
-  entry.ink = ink.bounds;
+  entry.width = raster.surface->w;
+  entry.height = raster.surface->h;
+  entry.opaque = raster.ink.opaque;
+  entry.ink = raster.ink.bounds;
   return entry;
 }
 
+bool PictureCache::rasteriseLater(const Key& key, Color tint, bool resting) {
+  if (!worker_) return false;
+  if (pending_.contains(key)) return true;
+  const Picture& picture = *std::get<0>(key);
+  Known& known = know(picture);
+  if (!bytesOf(picture, known)) return false;
+  const std::uint64_t id = nextJob_++;
+  jobs_.emplace(id, Job{key, resting});
+  pending_.insert(key);
+  worker_->submit({id, known.bytes, std::get<1>(key), std::get<2>(key), tint});
+  return true;
+}
+
+void PictureCache::takeFinished() {
+  if (!worker_) return;
+  for (RasterWorker::Done& done : worker_->finished()) {
+    const auto job = jobs_.find(done.id);
+    if (job == jobs_.end()) continue;  // asked for before a clear
+    const auto [key, resting] = job->second;
+    jobs_.erase(job);
+    pending_.erase(key);
+    ++rasterisations_;
+    const Picture& picture = *std::get<0>(key);
+    if (!done.raster.surface) {
+      std::cerr << "budaya: cannot show picture " << (assets_ / picture.path).string() << '\n';
+      know(picture).failed = true;
+      continue;
+    }
+    Entry entry = upload(picture, std::move(done.raster));
+    if (!entry.texture) {
+      know(picture).failed = true;
+      continue;
+    }
+    entry.lastUse = frame_;
+    entry.resting = resting;
+    textures_.insert_or_assign(key, std::move(entry));
+  }
+}
+
+void PictureCache::finishBackgroundWork() {
+  if (!worker_) return;
+  worker_->waitIdle();
+  takeFinished();
+}
+
 void PictureCache::releaseIdle() {
+  takeFinished();
   std::erase_if(textures_, [&](const auto& item) {
     const auto& [key, entry] = item;
     return entry.lastUse + kIdleFrames < frame_ &&
@@ -230,6 +327,9 @@ std::size_t PictureCache::textureBytes() const {
 }
 
 void PictureCache::clear() {
+  if (worker_) worker_->cancel();
+  jobs_.clear();
+  pending_.clear();
   textures_.clear();
   settle_.clear();
   restingSettle_.clear();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -10,6 +12,7 @@
 
 #include "platform/assets.h"
 #include "platform/node.h"
+#include "platform/sdl/picture_raster.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/settle_counter.h"
 
@@ -23,17 +26,38 @@ struct PictureTexture {
   SDL_Rect ink{0, 0, 0, 0};        // the part of it that shows: the rest is transparent
 };
 
-// Textures of a scene's pictures. An SVG is rasterised at the size it covers on screen, so it
-// stays sharp however far it is scaled up: while that size keeps changing (a tween, an endless
-// pulse) it is drawn from a texture it has near that size, else from a step of a geometric
-// ladder above it, so that it is not rasterised every frame; once the size has held still for a
-// few frames, at exactly that size, so that it is copied pixel for pixel, the fastest way a
-// renderer draws. Pictures waiting unseen are rasterised ahead, at the size they will rest at,
-// in frames that have time to spare. A PNG is loaded once. A file that cannot be read is
-// reported once on stderr and never tried again.
+// Whether the picture caches made from now on rasterise in the background (see PictureCache).
+// Off unless the game turns it on: budaya-sim and the tests draw every frame the same way each
+// run. Always off in a build without threads (the web build).
+void rasterisePicturesInBackground(bool on);
+
+// Textures of a scene's pictures. Each file is read once, and an SVG is rasterised from its
+// bytes at the size it covers on screen, so it stays sharp however far it is scaled up: while
+// that size keeps changing (a tween, an endless pulse) it is drawn from a texture it has near
+// that size, else from a step of a geometric ladder above it, so that it is not rasterised every
+// frame; once the size has held still for a few frames, at exactly that size, so that it is
+// copied pixel for pixel, the fastest way a renderer draws. On the move it is never rasterised
+// below kSmallestRaster pixels, and a picture swelling or shrinking toward a larger texture it
+// has (its resting size, warmed up while it waited unseen) is drawn from that one, scaled.
+// Pictures waiting unseen are rasterised ahead, at the size they will rest at, in frames that
+// have time to spare. A PNG is loaded once. A file that cannot be read is reported once on
+// stderr and never tried again.
+//
+// In the background (rasterisePicturesInBackground), a worker thread does the warming up, and
+// any rasterisation of a picture that already has a texture to show meanwhile: the frame loop
+// draws that one, scaled, and the sharper texture replaces it once it is ready (the frame loop
+// makes the textures, at the end of a frame). A picture with nothing to show is rasterised at
+// once, as it must appear in the frame that first shows it.
 class PictureCache {
  public:
+  // Below this many pixels on its longer side, a picture on the move is not rasterised: such a
+  // size is on screen for a frame or two of a swell and too small to tell apart.
+  static constexpr int kSmallestRaster = 32;
+
   PictureCache(SDL_Renderer* renderer, std::filesystem::path assets);
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
 
   // A texture for `picture` covering about `pixelWidth` x `pixelHeight` screen pixels, its
   // colours multiplied by `tint` (its alpha is left to the drawing): a renderer copies a plain
@@ -51,11 +75,18 @@ class PictureCache {
   // the middle of an animation. Meant for a frame that has rasterised nothing else.
   void warmUp();
 
-  // Frees the sizes of a picture that were not drawn for a while, keeping its latest one, so
-  // that a node that grew through many sizes does not keep them all.
+  // Ends a frame: makes textures of what the worker has finished, and frees the sizes of a
+  // picture that were not drawn for a while, keeping its latest one, so that a node that grew
+  // through many sizes does not keep them all.
   void releaseIdle();
-  // Frees everything and forgets the failed files (a new scene may bring them back).
+  // Frees everything, drops the worker's jobs and forgets the files read and the failed ones (a
+  // new scene may bring them back).
   void clear();
+
+  bool inBackground() const { return worker_ != nullptr; }
+  // Waits for the worker's jobs and makes their textures, as the end of a frame would.
+  void finishBackgroundWork();
+  std::size_t backgroundJobs() const { return pending_.size(); }
 
   std::size_t texturesHeld() const { return textures_.size(); }
   // Memory the textures take, at four bytes a pixel.
@@ -70,6 +101,7 @@ class PictureCache {
     bool opaque = false;
     SDL_Rect ink{0, 0, 0, 0};
     std::uint64_t lastUse = 0;
+    bool resting = false;  // a size something waits unseen for: a pop-up swells toward it
   };
   // picture, pixel width, height (0, 0 for a PNG), tint as 0xRRGGBB. A picture is known by its
   // address: the asset library keeps one for each file, for the whole run, so the frame's
@@ -79,9 +111,10 @@ class PictureCache {
   // What the cache knows of a picture apart from its textures.
   struct Known {
     bool svg = false;
-    bool failed = false;          // its file cannot be shown: not tried again
-    bool drawn = false;           // drawn at least once, not only warmed up
-    std::uint64_t latestUse = 0;  // the frame it was last drawn in
+    std::shared_ptr<const std::string> bytes;  // its file, read once
+    bool failed = false;                       // its file cannot be shown: not tried again
+    bool drawn = false;                        // drawn at least once, not only warmed up
+    std::uint64_t latestUse = 0;               // the frame it was last drawn in
   };
   // A picture to rasterise ahead of need, and the pixels it covers.
   struct Wanted {
@@ -96,9 +129,19 @@ class PictureCache {
   // The raster size of a picture covering that many screen pixels exactly (0, 0 when the picture
   // states no size: its file's own size).
   std::pair<int, int> exactSize(const Picture& picture, float pixelWidth, float pixelHeight) const;
+  // The file's bytes, read on first need; null when it cannot be read.
+  const std::string* bytesOf(const Picture& picture, Known& known);
   Entry load(const Picture& picture, int width, int height, Color tint);
+  Entry upload(const Picture& picture, Raster raster);
   Textures::iterator nearbyTexture(const Picture& picture, int width, int height,
                                    std::uint32_t tint);
+  // The texture of the picture in this tint that shows best at that size: the smallest that
+  // covers it, else the largest. Only resting ones when `restingOnly`.
+  Textures::iterator closestTexture(const Picture& picture, int width, int height,
+                                    std::uint32_t tint, bool restingOnly = false);
+  // Asks the worker for a texture; false when there is no worker or the file cannot be read.
+  bool rasteriseLater(const Key& key, Color tint, bool resting = false);
+  void takeFinished();
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
@@ -110,6 +153,15 @@ class PictureCache {
   std::vector<Wanted> wanted_;  // this frame's pictures to warm up
   std::uint64_t frame_ = 1;
   std::uint64_t rasterisations_ = 0;
+  // The worker's jobs by their number, and the keys asked for, so that none is asked twice.
+  struct Job {
+    Key key;
+    bool resting;
+  };
+  std::map<std::uint64_t, Job> jobs_;
+  std::set<Key> pending_;
+  std::uint64_t nextJob_ = 1;
+  std::unique_ptr<RasterWorker> worker_;  // last: joined before the rest goes
 };
 
 // The texture a surface becomes: blended, and filtered linearly when it is drawn scaled.

@@ -16,27 +16,37 @@
 #include "platform/headless/headless_game.h"
 #include "platform/input.h"
 #include "platform/node.h"
+#include "play/game_frame.h"
 
 namespace budaya::sim {
 
 namespace {
 
-// What the child does next, and how often, out of the total of the row's weights.
+// What the child does next, and how often: out of the total of the column of where the child is.
 enum class Act { Tap, Drag, Wait, Back, StrayTap, LetGo, GoHome };
+enum Where { Elsewhere, InGame, AmongDishes, kPlaces };
 struct ActWeight {
   Act act;
-  int weight;          // with nothing on the board to drag
-  int weightDragging;  // on a board with something to drag
+  std::array<int, kPlaces> weight;
 };
+// In a game a child mostly plays: the Back key and the ways out are pressed far less there.
 constexpr std::array<ActWeight, 7> kActs{{
-    {Act::Tap, 520, 300},
-    {Act::Drag, 30, 280},
-    {Act::Wait, 220, 200},
-    {Act::Back, 70, 60},
-    {Act::StrayTap, 100, 100},
-    {Act::LetGo, 20, 20},
-    {Act::GoHome, 3, 3},
+    {Act::Tap, {520, 560, 300}},
+    {Act::Drag, {30, 20, 300}},
+    {Act::Wait, {220, 220, 200}},
+    {Act::Back, {70, 3, 3}},
+    {Act::StrayTap, {100, 100, 100}},
+    {Act::LetGo, {20, 20, 20}},
+    {Act::GoHome, {3, 1, 1}},
 }};
+
+// The buttons that leave where the child is, or the game itself: a child taps them less often
+// than the rest.
+const std::set<std::string, std::less<>> kLeaving{
+    "BackButtonToMainMenu", "Button_BackToMainMenu",
+    "Button_Back_Belajar",  "Button_Back_Bermain",
+    "CloseStory",           "YesBtn",
+};
 
 // The buttons that lead out of where the child is, tried on the way home between Back presses.
 const std::set<std::string, std::less<>> kWaysOut{
@@ -144,14 +154,16 @@ class Monkey {
 
   bool act() {
     const std::vector<Node*> nodes = touchable();
-    const bool dragging =
+    const bool dishes =
         std::any_of(nodes.begin(), nodes.end(), [](const Node* n) { return n->drag != nullptr; });
+    const bool game = dynamic_cast<const GameFrame*>(game_->scene().controller.get()) != nullptr;
+    const Where where = dishes ? AmongDishes : game ? InGame : Elsewhere;
     int total = 0;
-    for (const ActWeight& w : kActs) total += dragging ? w.weightDragging : w.weight;
+    for (const ActWeight& w : kActs) total += w.weight[where];
     int pick = roll(0, total - 1);
     Act act = Act::Wait;
     for (const ActWeight& w : kActs) {
-      pick -= dragging ? w.weightDragging : w.weight;
+      pick -= w.weight[where];
       if (pick < 0) {
         act = w.act;
         break;
@@ -185,15 +197,16 @@ class Monkey {
   // Buttons that work are tapped most, then what can be dragged; a dim or a switched-off button
   // now and then.
   Node* pickNode(const std::vector<Node*>& nodes, bool toDrag) {
+    const bool game = dynamic_cast<const GameFrame*>(game_->scene().controller.get()) != nullptr;
     std::vector<int> weights;
     for (const Node* n : nodes) {
-      int w = 1;
+      int w = 5;
       if (n->drag)
-        w = toDrag ? 12 : 2;
+        w = toDrag ? 60 : 10;
       else if (n->scroll)
-        w = toDrag ? 6 : 1;
-      else if (n->button)
-        w = n->button->interactable ? (toDrag ? 1 : 8) : 1;
+        w = toDrag ? 30 : 5;
+      else if (n->button && n->button->interactable)
+        w = toDrag ? 5 : !kLeaving.contains(n->button->actionName) ? 40 : game ? 1 : 10;
       weights.push_back(w);
     }
     std::discrete_distribution<std::size_t> d(weights.begin(), weights.end());
@@ -232,8 +245,11 @@ class Monkey {
     Vec2 to = anywhere();
     if (node.scroll) {
       to = {from.x + roll(-100, 100), from.y + roll(-700, 700)};
-    } else if (node.drag && roll(0, 9) < 6) {
-      const Node* place = game_->scene().findByTag(std::to_string(roll(4, 6)));
+    } else if (node.drag && roll(0, 9) < 7) {
+      // Its own place as often as the two others together: the child learns the names.
+      const int dish = node.tag.size() == 1 ? node.tag[0] - '0' : 0;
+      const int tag = dish >= 1 && dish <= 3 && roll(0, 1) == 0 ? dish + 3 : roll(4, 6);
+      const Node* place = game_->scene().findByTag(std::to_string(tag));
       if (place) {
         const Vec2 p = place->screenPosition();
         to = {p.x + roll(-220, 220), p.y + roll(-220, 220)};

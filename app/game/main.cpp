@@ -110,6 +110,8 @@ int play(const budaya::game::Options& options, Devices& devices) {
   }
   devices.audio = budaya::sdl::openAudio(std::cerr);
   budaya::sdl::LoopAudio* audio = devices.audio.get();
+  // A frame never waits on a picture that has something to show meanwhile.
+  budaya::sdl::rasterisePicturesInBackground(true);
   budaya::sdl::NodeRenderer renderer(window->renderer(), scenes.assets().root(), BUDAYA_FONT_DIR);
 
   budaya::GlobalVariabel::launch();

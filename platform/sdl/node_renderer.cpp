@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/scene.h"
+#include "platform/sdl/texel_grid.h"
 
 namespace budaya::sdl {
 
@@ -80,7 +81,10 @@ NodeRenderer::NodeRenderer(SDL_Renderer* renderer, std::filesystem::path assets,
                            std::filesystem::path fonts)
     : renderer_(renderer),
       pictures_(renderer, std::move(assets)),
-      texts_(renderer, std::move(fonts)) {}
+      texts_(renderer, std::move(fonts)) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 std::size_t NodeRenderer::texturesHeld() const {
   return pictures_.texturesHeld() + texts_.texturesHeld();
@@ -323,19 +327,84 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     return;
   }
   clearOnce();
-  const SDL_Color tint{color.r, color.g, color.b, a};
-  // The texture's top row is the rectangle's top edge; SDL counts y downwards from the top.
-  const auto corner = [&](float u, float v) {
-    const Vec2 p = world.apply({left + (right - left) * u, top + (bottom - top) * v});
-    return SDL_Vertex{{p.x, outputHeight_ - p.y}, tint, {u, v}};
-  };
   const float u0 = ink.x / w, u1 = (ink.x + ink.w) / w, v0 = ink.y / h, v1 = (ink.y + ink.h) / h;
-  const SDL_Vertex vertices[4] = {corner(u0, v0), corner(u1, v0), corner(u1, v1), corner(u0, v1)};
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  // The screen point of a texture point (u, v); the texture's top row is the rectangle's top
+  // edge, and SDL counts y downwards from the top.
+  const auto onScreen = [&](float u, float v) {
+    const Vec2 p = world.apply({left + (right - left) * u, top + (bottom - top) * v});
+    return SDL_FPoint{p.x, outputHeight_ - p.y};
+  };
+  const SDL_Color tint{color.r, color.g, color.b, a};
+  if (software_ && drawTurnedCopy(quad, onScreen(u0, v0), onScreen(u1, v0), onScreen(u0, v1), tint))
+    return;
+  const auto corner = [&](float u, float v) { return SDL_Vertex{onScreen(u, v), tint, {u, v}}; };
+  // On the software renderer a large quad goes as a grid of cells that each stay small enough
+  // (see TexelGrid); elsewhere as the one quad.
+  TexelGrid grid;
+  if (software_) {
+    const SDL_FPoint o = onScreen(0, 0), x = onScreen(1, 0), y = onScreen(0, 1);
+    const float area = std::fabs((x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x));
+    grid = TexelGrid::forQuad(area * ink.w * ink.h / (w * h), ink);
+  }
+  vertices_.clear();
+  indices_.clear();
+  for (int row = 0; row <= grid.rows; ++row) {
+    const float v = TexelGrid::cut(ink.y, ink.h, row, grid.rows) / h;
+    for (int column = 0; column <= grid.columns; ++column)
+      vertices_.push_back(corner(TexelGrid::cut(ink.x, ink.w, column, grid.columns) / w, v));
+  }
+  const int stride = grid.columns + 1;
+  for (int row = 0; row < grid.rows; ++row)
+    for (int column = 0; column < grid.columns; ++column) {
+      const int tl = row * stride + column, tr = tl + 1, bl = tl + stride, br = bl + 1;
+      indices_.insert(indices_.end(), {tl, tr, br, tl, br, bl});
+    }
   // The colour and opacity travel in the vertices here: the texture's own must not add to them.
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
-  SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+// A turned rectangle whose sides stay at right angles (rotation, scale and mirroring; no shear)
+// is SDL's rotated copy, which the software renderer does with a rotozoomer several times faster
+// than its general triangle. It samples the nearest texel, as the triangle does, which also keeps
+// it on the rotozoomer's quick path; a linear texture is put back to linear once it is drawn.
+bool NodeRenderer::drawTurnedCopy(const Quad& quad, SDL_FPoint origin, SDL_FPoint alongU,
+                                  SDL_FPoint alongV, SDL_Color tint) {
+  const float xx = alongU.x - origin.x, xy = alongU.y - origin.y;
+  const float yx = alongV.x - origin.x, yy = alongV.y - origin.y;
+  const float width = std::hypot(xx, xy), height = std::hypot(yx, yy);
+  if (width < 1 || height < 1) return false;
+  if (std::fabs(xx * yx + xy * yy) > 1e-3f * width * height) return false;  // sheared
+  // The rotozoomer scales and turns the whole rectangle off screen too: a huge one is left to
+  // the triangles, which draw only what shows.
+  if (double(width) * height > 4.0 * outputWidth_ * outputHeight_) return false;
+  const double angle = std::atan2(xy, xx);
+  fprintf(stderr, "copyex w=%f h=%f ink=%d,%d,%d,%d\n", width, height, quad.ink.x, quad.ink.y,
+          quad.ink.w, quad.ink.h);
+  // The v axis a plain turn by that angle gives; the other way round, the copy is flipped.
+  const bool flipped = -std::sin(angle) * yx + std::cos(angle) * yy < 0;
+  const float centreX = origin.x + (xx + yx) / 2, centreY = origin.y + (xy + yy) / 2;
+  // SDL places the copy at whole pixels, and its rotozoomer samples about half a pixel on from
+  // where the triangles do: the corner just below is the closest match.
+  const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+  const SDL_Rect dest{static_cast<int>(std::floor(centreX - w / 2.0f)),
+                      static_cast<int>(std::floor(centreY - h / 2.0f)), w, h};
+  SDL_Texture* texture = quad.texture;
+  SDL_ScaleMode mode = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture, &mode);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  // Beside the turned picture the rotated copy is transparent: it always blends.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyEx(renderer_, texture, &quad.ink, &dest, angle * 180 / M_PI, nullptr,
+                   flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  // The software renderer reads the scale mode when it draws: draw before putting it back.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, mode);
+  return true;
 }
 
 }  // namespace budaya::sdl

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/node.h"
@@ -55,8 +56,15 @@ class NodeRenderer final : public Renderer {
   // Draws the texture over the local rectangle [left, right] x [bottom, top].
   void drawQuad(const Quad& quad, const Affine& world, float left, float bottom, float right,
                 float top, Color color, float alpha);
+  // Draws the quad as SDL's rotated copy where its corners allow one; false where they do not.
+  // The points are where the ink's top-left, top-right and bottom-left corners land on screen.
+  bool drawTurnedCopy(const Quad& quad, SDL_FPoint origin, SDL_FPoint alongU, SDL_FPoint alongV,
+                      SDL_Color tint);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer, which needs big turned quads cut up
+  std::vector<SDL_Vertex> vertices_;  // a turned quad's, kept to spare an allocation a quad
+  std::vector<int> indices_;
   PictureCache pictures_;
   TextCache texts_;
   std::uint64_t sceneSerial_ = 0;

@@ -1,6 +1,6 @@
-// budaya-sim's script parser on any bytes: it gives commands in time order, each at a finite time
-// and place, or one error whose message is short and shows no raw control byte. A crash, a hang,
-// a sanitizer report or a broken promise below is a fault.
+// budaya-sim's script parser on any bytes: it gives commands in time order within the script's
+// bounds (script.h), or one error whose message is short and shows no raw control byte. A crash, a
+// hang, a sanitizer report or a broken promise below is a fault.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (unsigned char c : error->message) require(c >= 0x20 && c != 0x7f);
     return 0;
   }
+  // Every command keeps within the script's bounds, so that no run is kept busy for ever nor
+  // queues more than a day of game time would.
   double last = 0;
   for (const Command& c : commands) {
-    require(std::isfinite(c.time) && c.time >= 0 && c.time >= last && c.line >= 1);
-    require(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.over) && c.over >= 0);
+    require(c.time >= last && c.time >= 0 && c.time <= kLatestTime);
+    require(c.line >= 1 && c.line <= kMostLines);
+    require(std::abs(c.x) <= kFarthestPixel && std::abs(c.y) <= kFarthestPixel);
+    require(c.over >= 0 && c.over <= kLongestDrag);
+    require(c.name.size() <= kLongestLine && c.property.size() <= kLongestLine);
     last = c.time;
   }
   // The number readers on the same bytes: what they accept is a finite number.

@@ -17,6 +17,9 @@ BUILD_PACKAGES=(
 # What playing on a virtual screen and the window check need (python3 sends the window its close
 # message through libX11, as a window manager does).
 FRONTEND_PACKAGES=(xvfb xauth xdotool imagemagick python3)
+# What the web build and its test need: Debian's emscripten (with clang 14 and node), oggenc for
+# the page's compressed sounds, chromium to play the page headless (tools/web/).
+WEB_PACKAGES=(emscripten vorbis-tools chromium)
 # Missing one of these is not fatal: the build picks the Makefile generator instead.
 OPTIONAL_PACKAGES=(ninja-build)
 
@@ -38,12 +41,12 @@ recently_unavailable() {
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   say "this is not a Debian-like system (no dpkg/apt-get); install these yourself:"
-  say "  ${BUILD_PACKAGES[*]} ${FRONTEND_PACKAGES[*]}"
+  say "  ${BUILD_PACKAGES[*]} ${FRONTEND_PACKAGES[*]} ${WEB_PACKAGES[*]}"
   exit 0
 fi
 
 missing=()
-for p in "${BUILD_PACKAGES[@]}" "${FRONTEND_PACKAGES[@]}"; do
+for p in "${BUILD_PACKAGES[@]}" "${FRONTEND_PACKAGES[@]}" "${WEB_PACKAGES[@]}"; do
   installed "$p" || recently_unavailable "$p" || missing+=("$p")
 done
 if ((${#missing[@]} == 0)); then

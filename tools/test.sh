@@ -41,4 +41,9 @@ echo "== fuzz build-fuzz" >&2
 ctest --test-dir build-fuzz -L fuzz --output-on-failure --no-tests=error -j3
 unset CC CXX
 
-echo "== all tests passed, plain, sanitized, with clang and fuzzed" >&2
+# The web build, played in headless Chromium against budaya-sim's pictures (build-web/); the
+# sounds, budaya-sim and the native game it compares with are the plain build's.
+echo "== web build-web" >&2
+BUDAYA_WEB_HOST=build bash tools/web/test.sh
+
+echo "== all tests passed, plain, sanitized, with clang, fuzzed and in a browser" >&2

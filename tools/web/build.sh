@@ -2,8 +2,8 @@
 # Builds the game for web browsers into build-web/site (index.html, budaya.js, budaya.wasm and
 # budaya.data, the packed files) and prints the size of what a browser downloads.
 #
-#   build-web/host   a native build: the voices, music and effects, and budaya-sim and budaya for the
-#                    test, which compares the page with them
+#   build-web/host   a native build (or BUDAYA_WEB_HOST, below): the voices, music and effects,
+#                    and budaya-sim and budaya for the test, which compares the page with them
 #   build-web/files  what is packed, laid out as the page sees it
 #   build-web/wasm   the WebAssembly build, with Debian's emscripten
 # The SDL2 family for wasm comes from tools/web/deps.sh, built once and cached.
@@ -25,27 +25,38 @@ mkdir -p "$OUT"
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
 prefix="$(bash tools/web/deps.sh | tail -n1)"
 
-say "native build of the sounds and budaya-sim (build-web/host)"
-generator=()
-[[ ! -f "$OUT/host/CMakeCache.txt" ]] && command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S "$ROOT" -B "$OUT/host" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=OFF >"$OUT/host-configure.log" 2>&1 ||
-  { cat "$OUT/host-configure.log" >&2; exit 1; }
-cmake --build "$OUT/host" --target budaya_assets budaya-sim budaya --parallel "$jobs" >"$OUT/host-build.log" 2>&1 ||
-  { tail -n 40 "$OUT/host-build.log" >&2; exit 1; }
+# BUDAYA_WEB_HOST names a native build folder that is already configured (tools/test.sh passes
+# its build/), so that the game is not built natively twice; its targets are only brought up to
+# date.
+host="${BUDAYA_WEB_HOST:-$OUT/host}"
+[[ "$host" = /* ]] || host="$ROOT/$host"
+if [[ -z "${BUDAYA_WEB_HOST:-}" ]]; then
+  say "native build of the sounds, budaya-sim and budaya (build-web/host)"
+  generator=()
+  [[ ! -f "$host/CMakeCache.txt" ]] && command -v ninja >/dev/null && generator=(-G Ninja)
+  cmake -S "$ROOT" -B "$host" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=OFF >"$OUT/host-configure.log" 2>&1 ||
+    { cat "$OUT/host-configure.log" >&2; exit 1; }
+else
+  [[ -f "$host/CMakeCache.txt" ]] || { say "$host is no configured build folder"; exit 1; }
+  say "the sounds, budaya-sim and budaya from $host"
+fi
+cmake --build "$host" --target budaya_assets budaya-sim budaya --parallel "$jobs" \
+  >"$OUT/host-build.log" 2>&1 || { tail -n 40 "$OUT/host-build.log" >&2; exit 1; }
+echo "$host" >"$OUT/host-dir"
 
 say "packing the scenes, pictures, font, voices and sounds (build-web/files)"
 files="$OUT/files"
 mkdir -p "$files/assets" "$files/fonts" "$OUT/voice"
 rm -rf "$files/assets/scenes" "$files/assets/pictures"
 cp -r assets/scenes assets/pictures "$files/assets/"
-cp "$OUT"/host/fonts/*.otf "$files/fonts/"
+cp "$host"/fonts/*.otf "$files/fonts/"
 # Only the voices of the game's own scenes (the native build speaks the test fixtures' too):
 # budaya-voices removes the others from a copy and speaks nothing that is already there.
-cp -p "$OUT"/host/voice/*.wav "$OUT/voice/"
-"$OUT/host/tools/budaya-voices" "$OUT/voice" "$ROOT/assets/scenes" >/dev/null
+cp -p "$host"/voice/*.wav "$OUT/voice/"
+"$host/tools/budaya-voices" "$OUT/voice" "$ROOT/assets/scenes" >/dev/null
 python3 tools/web/pack_sounds.py "$OUT/voice" "$files/voice" 1
-python3 tools/web/pack_sounds.py "$OUT/host/sounds" "$files/sounds" 3
+python3 tools/web/pack_sounds.py "$host/sounds" "$files/sounds" 3
 if [[ -d assets/voice/recorded ]]; then
   python3 tools/web/pack_sounds.py assets/voice/recorded "$files/assets/voice/recorded" 1
 fi

@@ -34,4 +34,4 @@ cp tests/web/play.mjs "$modules/"  # beside its node_modules, where node finds t
 out="$ROOT/build-web/test"
 rm -rf "$out"
 mkdir -p "$out"
-node "$modules/play.mjs" "$site" "$ROOT/build-web/host" "$out"
+node "$modules/play.mjs" "$site" "$(cat "$ROOT/build-web/host-dir")" "$out"

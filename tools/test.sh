@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice with GCC,
-# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the
+# window check (tools/window_check.sh) on the plain build,
 # once more with clang in build-clang/, and runs each fuzzer briefly in build-fuzz/.
 # Exits non-zero on any build error, failed test or sanitizer report.
 set -euo pipefail
@@ -12,13 +13,16 @@ bash tools/setup.sh
 run_ctest() {
   local dir="$1"
   echo "== test $dir" >&2
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$(ncpu)"
+  # Each test has its own time limit (tests/CMakeLists.txt); --timeout is the one for any without.
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 600 -j"$(ncpu)"
 }
 
 # Plain build: warnings are errors, and the benchmarks must build too.
 configure_and_build build all \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=ON
 run_ctest build
+# The game in a real window on a virtual X screen, played through as a player would.
+BUDAYA_BUILD_DIR=build bash tools/window_check.sh build/window-check.png
 
 # Sanitized build. Warnings are already held to account by the plain build; the extra
 # ones GCC raises under -fsanitize are not made fatal here.

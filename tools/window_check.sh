@@ -25,7 +25,10 @@
 # -bermain (its tutorial), -soal (the first question) and -benar (the answer's mark), game 2's
 # -makanan (the first set), -bawa (a dish carried to a wrong place) and -taruh (one dish placed,
 # the other back home), and -layar-penuh the fixture scene full screen)
-# BUDAYA_BUILD_DIR picks the build folder (default build).
+# BUDAYA_BUILD_DIR picks the build folder (default build); one already configured keeps its
+# configuration (the test command runs the check on its plain and its sanitized build).
+# BUDAYA_CLOSE_MS is how soon the game must be gone after it is closed (default 300; the sanitized
+# game scans for leaks as it ends).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -41,8 +44,14 @@ placed_shot="${shot%.png}-taruh.png"
 full_shot="${shot%.png}-layar-penuh.png"
 width=1280 height=720
 
+close_ms="${BUDAYA_CLOSE_MS:-300}"
+
 bash tools/setup.sh
-configure_and_build "$build_dir" budaya -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+if [[ -f "$build_dir/CMakeCache.txt" ]]; then
+  cmake --build "$build_dir" --target budaya --parallel "$(ncpu)" >&2
+else
+  configure_and_build "$build_dir" budaya -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+fi
 cmake --build "$build_dir" --target budaya-sim --parallel "$(ncpu)" >&2
 
 work="$(mktemp -d)"
@@ -465,7 +474,8 @@ PY
 }
 
 # A player closing the game expects it gone at once: with the window's close button, and when the
-# system asks with SIGTERM, the game's process must have ended 0.3 s later, with status 0.
+# system asks with SIGTERM, the game's process must have ended 0.3 s later (BUDAYA_CLOSE_MS), with
+# status 0.
 close_check() {
   local how
   for how in "the close button" SIGTERM; do
@@ -481,7 +491,7 @@ close_check() {
     fi
     # An ended child stays a zombie until it is waited for.
     gone() { [[ "$(ps -o stat= -p "$game_pid" 2>/dev/null | tr -d ' ')" != [^Z]* ]]; }
-    until_ms 300 gone || fail "the game still runs 0.3 s after $how"
+    until_ms "$close_ms" gone || fail "the game still runs $close_ms ms after $how"
     ended_at="$(date +%s%N)"
     local status=0
     wait "$game_pid" || status=$?

@@ -16,6 +16,7 @@ constexpr int kStepsPerOctave = 8;  // about 9% between sizes: text shows a coar
 constexpr int kMaxPixelSize = 400;  // larger text is drawn scaled up from this size
 constexpr std::uint64_t kIdleFrames = 120;
 constexpr int kFitSteps = 100;  // sizes tried when fitting a text into its box
+constexpr int kReachAbove = 4;  // a moving label is drawn from a texture up to this much larger
 
 int wrappedAlign(TextLabel::Align align) {
   switch (align) {
@@ -91,12 +92,14 @@ TextImage TextCache::text(const TextLabel& label, const std::string& shown, floa
   std::get<1>(identity) = 0;
   const bool firstSight = seen_.insert(identity).second;
   if (!settled && !firstSight && !texts_.contains(key)) {
-    // On the move, a text it already has near that size does (see nearbyText).
+    // On the move, a text it already has near that size does (see nearbyText); else one drawn
+    // ahead at twice the size, so a label that swells is drawn again about once an octave
+    // rather than at every step of the ladder.
     if (auto near = nearbyText(key); near != texts_.end())
       std::get<1>(key) = std::get<1>(near->first);
     else
       std::get<1>(key) = std::min(
-          kMaxPixelSize, static_cast<int>(std::lround(bucketUp(pixelSize, kStepsPerOctave))));
+          kMaxPixelSize, static_cast<int>(std::lround(bucketUp(2 * pixelSize, kStepsPerOctave))));
   }
   const int size = std::get<1>(key);
   auto found = texts_.find(key);
@@ -107,9 +110,9 @@ TextImage TextCache::text(const TextLabel& label, const std::string& shown, floa
 }
 
 // A texture of the same text, face, colour and alignment drawn at a size from a little below the
-// one asked for to twice it: the smallest from that size up, else the largest below it, as a
-// slight upscale does not show on a label that moves. A label that shrinks, swells back or grows
-// into a size it has had is then drawn again only rarely.
+// one asked for to four times it: the smallest from that size up, else the largest below it, as
+// neither a slight upscale nor a texture drawn smaller shows on a label that moves. A label that
+// shrinks, swells back or grows into a size it has had is then drawn again only rarely.
 TextCache::Texts::iterator TextCache::nearbyText(const Key& key) {
   const int size = std::get<1>(key);
   Key from = key;
@@ -118,7 +121,7 @@ TextCache::Texts::iterator TextCache::nearbyText(const Key& key) {
   for (auto it = texts_.lower_bound(from);
        it != texts_.end() && std::get<0>(it->first) == std::get<0>(key); ++it) {
     const int found = std::get<1>(it->first);
-    if (found > 2 * size) break;
+    if (found > kReachAbove * size) break;
     if (std::get<2>(it->first) != std::get<2>(key) || std::get<3>(it->first) != std::get<3>(key) ||
         std::get<4>(it->first) != std::get<4>(key) || !it->second.texture)
       continue;
@@ -128,14 +131,27 @@ TextCache::Texts::iterator TextCache::nearbyText(const Key& key) {
   return below;
 }
 
+// Each face's file is read once; every size is opened from those bytes in memory, so a label
+// drawn at a new size reads no file.
 TTF_Font* TextCache::font(bool bold, int pixelSize) {
   auto [found, added] = faces_.try_emplace({bold, pixelSize});
-  if (added) {
-    const auto file = fonts_ / (bold ? "ComicNeue-Bold.otf" : "ComicNeue-Regular.otf");
-    found->second.reset(TTF_OpenFont(file.c_str(), pixelSize));
-    if (!found->second)
-      std::cerr << "budaya: " << sdlError("cannot open font " + file.string()) << '\n';
+  if (!added) return found->second.get();
+  const auto file = fonts_ / (bold ? "ComicNeue-Bold.otf" : "ComicNeue-Regular.otf");
+  auto [bytes, read] = fontFiles_.try_emplace(bold);
+  if (read) {
+    std::size_t size = 0;
+    if (void* data = SDL_LoadFile(file.c_str(), &size)) {
+      bytes->second.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+      SDL_free(data);
+    }
   }
+  // The RWops is closed with the font; the bytes stay with this cache, which outlives its fonts.
+  if (!bytes->second.empty())
+    found->second.reset(TTF_OpenFontRW(
+        SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())), 1,
+        pixelSize));
+  if (!found->second)
+    std::cerr << "budaya: " << sdlError("cannot open font " + file.string()) << '\n';
   return found->second.get();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/node.h"
 #include "platform/sdl/sdl_handles.h"
@@ -33,7 +34,7 @@ struct FittedText {
 // any resolution. While that size keeps changing it is drawn from a texture it has near that
 // size, else rounded up to a step of a fine geometric ladder, so a label that grows smoothly is
 // drawn again only now and then; once it has held still for a few frames, the text is drawn at
-// exactly that size. Fonts are opened once per face and size.
+// exactly that size. Each face's file is read once, and opened from memory once per size.
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, std::filesystem::path fonts);
@@ -77,6 +78,7 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::filesystem::path fonts_;
+  std::map<bool, std::vector<char>> fontFiles_;    // each face's file, read once (bold or not)
   std::map<std::pair<bool, int>, FontPtr> faces_;  // null: the face could not be opened
   Texts texts_;
   std::map<FitKey, FittedText> fits_;

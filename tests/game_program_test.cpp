@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/programs.h"
+#include "tests/support/running_program.h"
 
 namespace {
 
@@ -46,112 +47,17 @@ Outcome runGame(std::vector<std::string> args, const std::vector<std::string>& e
   return runProgram(args, {}, &env);
 }
 
-// The game running in the background, its standard output on a pipe that the test reads as the
-// game writes, its standard error in a file.
-class RunningGame {
+// The game running in the background, its standard output read as the game writes it.
+class RunningGame : public RunningProgram {
  public:
-  RunningGame(std::vector<std::string> args, std::vector<std::string> env) {
-    args.insert(args.begin(), BUDAYA_GAME);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_.path() / "err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    // A shell that starts the tests in the background ignores SIGINT, and its children inherit
-    // that; the game gets the signals as a terminal would send them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = 0;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    out_ = out[0];
-  }
-  ~RunningGame() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-  RunningGame(const RunningGame&) = delete;
-  RunningGame& operator=(const RunningGame&) = delete;
-
-  // Reads the game's output until it writes `line`, for at most `seconds`; false when the
-  // output ended or the time ran out before.
-  bool waitForLine(const std::string& line, double seconds) {
-    const auto until = Clock::now() + seconds_(seconds);
-    while (true) {
-      std::istringstream lines(out_text_);
-      for (std::string l; std::getline(lines, l);)
-        if (l == line) return true;
-      if (!readSome(until)) return false;
-    }
-  }
-
-  // Sends `signal` and returns how many seconds the game took to end, or nothing when it
-  // still runs `limit` seconds later.
-  std::optional<double> stop(int signal, double limit) {
-    const auto sent = Clock::now();
-    kill(pid_, signal);
-    const auto until = sent + seconds_(limit);
-    while (readSome(until)) {
-    }
-    if (Clock::now() >= until) return std::nullopt;
-    const double took = std::chrono::duration<double>(Clock::now() - sent).count();
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return took;
-  }
-
-  bool started() const { return pid_ > 0; }
-  int status() const { return status_; }  // once stopped; -1 when killed by a signal
-  std::string err() const { return readFile(dir_.path() / "err"); }
+  RunningGame(std::vector<std::string> args, std::vector<std::string> env)
+      : RunningProgram(withGame(std::move(args)), std::move(env)) {}
 
  private:
-  using Clock = std::chrono::steady_clock;
-  static Clock::duration seconds_(double s) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  static std::vector<std::string> withGame(std::vector<std::string> args) {
+    args.insert(args.begin(), BUDAYA_GAME);
+    return args;
   }
-
-  // Reads what the game has written, waiting for it until `until`; false at the end of the
-  // output (the game has ended) or of the time.
-  bool readSome(Clock::time_point until) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    out_text_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  TempDir dir_;
-  pid_t pid_ = 0;
-  int out_ = -1;
-  int status_ = -1;
-  std::string out_text_;
 };
 
 std::size_t lineCount(const std::string& text) {

@@ -16,7 +16,7 @@ void keepOffLaunchedBuses();
 // left to its default (which ends the process anyway), is left as it is.
 class StopSignalGuard {
  public:
-  explicit StopSignalGuard(double graceSeconds = 1.0);
+  explicit StopSignalGuard(double graceSeconds = 2.0);
   ~StopSignalGuard();
   StopSignalGuard(const StopSignalGuard&) = delete;
   StopSignalGuard& operator=(const StopSignalGuard&) = delete;

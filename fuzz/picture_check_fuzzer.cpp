@@ -19,6 +19,7 @@
 
 #include "fuzz/file_bundle.h"
 #include "scene/asset_library.h"
+#include "scene/picture_check.h"
 
 namespace fs = std::filesystem;
 
@@ -73,19 +74,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes = lineEnd < input.size() ? input.substr(lineEnd + 1) : "";
   if (!budaya::fuzz::plainPath(name)) return 0;
 
+  // The size the first bytes state, however broken the rest: a number, or nothing.
+  std::string problem;
+  if (const auto stated = budaya::statedPictureSize(bytes.substr(0, 8192), problem))
+    if (!std::isfinite(stated->first) || !std::isfinite(stated->second))
+      fault("states a size no number holds, unnoticed", name);
+
+  // The check on the bytes, then the same check as the scene loader makes it on the file.
+  problem.clear();
+  const auto checked = budaya::checkPicture(bytes, name, problem);
+  if (!checked && problem.empty()) fault("refused without a message", name);
+  if (checked && !(checked->first > 0 && checked->first <= budaya::kMaxPictureSide &&
+                   checked->second > 0 && checked->second <= budaya::kMaxPictureSide))
+    fault("passes at a size out of bounds", name);
+
   const fs::path& root = scratch.fresh();
   budaya::fuzz::writeBundle(root, {{name, std::string(bytes), ""}});
-  // The size the first bytes state, then the check the scene loader makes.
-  std::string problem;
-  (void)budaya::pictureSize(root / name, problem);
   budaya::AssetLibrary assets(root, root / "voice");
   std::string error;
   const budaya::Picture* picture = assets.picture(name, error);
+  if (!picture != !checked) fault("is judged one way in memory and another as a file", name);
   if (!picture) {
-    if (error.empty()) fault("refused without a message", name);
+    if (error.empty()) fault("refused by the loader without a message", name);
     return 0;
   }
-  if (!(picture->width > 0 && picture->height > 0)) fault("passes with no size", name);
+  if (picture->width != checked->first || picture->height != checked->second)
+    fault("has one size in memory and another as a file", name);
   if (picture->width <= kLargestDecoded && picture->height <= kLargestDecoded)
     drawAsTheRendererWould(root / name, name, picture->width, picture->height);
   return 0;

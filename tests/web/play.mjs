@@ -141,6 +141,35 @@ function compare(name, webFile, simFile) {
         `${(share * 100).toFixed(2)}% of pixels differ (at most ${MOST_DIFFERING * 100}%)`);
 }
 
+// The page's sounds are Ogg files beside WAVs that keep only their header: each must last as
+// long as the sound it was made from, since the game times its scenes by the WAVs' lengths.
+function checkPackedSounds() {
+  const built = path.join(path.resolve(site), "..");
+  const pairs = [[path.join(host, "sounds"), path.join(built, "files/sounds")],
+                 [path.join(built, "voice"), path.join(built, "files/voice")]];
+  const length = (files) => {
+    const r = spawnSync("soxi", ["-D", ...files], { encoding: "utf8" });
+    if (r.status !== 0) throw new Error(`soxi failed: ${r.stderr}`);
+    return r.stdout.trim().split("\n").map(Number);
+  };
+  let sounds = 0;
+  const wrong = [];
+  for (const [from, packed] of pairs) {
+    const names = fs.readdirSync(from).filter((n) => n.endsWith(".wav"));
+    const original = length(names.map((n) => path.join(from, n)));
+    const header = length(names.map((n) => path.join(packed, n)));
+    const ogg = length(names.map((n) => path.join(packed, n.replace(/\.wav$/, ".ogg"))));
+    names.forEach((n, i) => {
+      ++sounds;
+      const headerOnly = fs.statSync(path.join(packed, n)).size <= 128;
+      if (!headerOnly || Math.abs(header[i] - original[i]) > 1e-3 || Math.abs(ogg[i] - original[i]) > 0.01)
+        wrong.push(`${n} (${original[i]} s; header ${header[i]} s, ogg ${ogg[i]} s)`);
+    });
+  }
+  check("every packed sound keeps its length", sounds > 0 && wrong.length === 0,
+        `${sounds} sounds${wrong.length ? "; " + wrong.slice(0, 5).join(", ") : ""}`);
+}
+
 async function openPage(browser, url, logs) {
   const page = await browser.newPage();
   await page.setViewport({ width: WIDTH, height: HEIGHT, hasTouch: true, isMobile: false });
@@ -231,6 +260,7 @@ function measureNative() {
 async function main() {
   for (const d of ["sim", "web", "diff"]) fs.mkdirSync(path.join(out, d), { recursive: true });
   const { positions } = simWalk();
+  checkPackedSounds();
   const { server, requests } = await serve(path.resolve(site));
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({

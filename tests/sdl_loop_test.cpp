@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -107,10 +109,11 @@ class LoopTest : public ::testing::Test {
     });
   }
 
-  LoopEnd run() {
+  LoopEnd run() { return run(renderer); }
+  LoopEnd run(Renderer& drawing) {
     game = std::make_unique<Game>(scenes, audio, events, 1);
     game->launch();
-    return runLoop(*game, *window, renderer, audio, options);
+    return runLoop(*game, *window, drawing, audio, options);
   }
 
   std::unique_ptr<GameWindow> window;
@@ -258,6 +261,63 @@ TEST_F(LoopTest, AFrameShownEarlyIsWaitedOut) {
   EXPECT_EQ(run(), LoopEnd::FramesDone);
   // A wait after each frame but the last, each ending within a millisecond of its time.
   EXPECT_GE(secondsSince(began), 3 * (0.05 - 0.001));
+}
+
+// Frames that take a given time to draw on a pacing clock of the test's own, which the loop's
+// waits move on too: when each frame is drawn, and how the loop waited.
+class PacedFrames final : public Renderer {
+ public:
+  explicit PacedFrames(std::function<double(std::size_t frame)> cost) : cost_(std::move(cost)) {}
+  void draw(const Scene&) override {
+    drawnAt.push_back(now);
+    now += cost_(drawnAt.size() - 1);
+  }
+  bool wait(int milliseconds) {
+    waits.push_back(milliseconds);
+    now += std::max(milliseconds, 0) / 1000.0;
+    return false;
+  }
+  double now = 50;
+  std::vector<double> drawnAt;
+  std::vector<int> waits;
+
+ private:
+  std::function<double(std::size_t)> cost_;
+};
+
+// Where showing a frame does not wait for the refresh, the loop keeps one frame a refresh: a
+// cheap frame is waited out in a wait or two (no spinning), a frame dearer than the refresh is
+// not waited after at all, and after a slow frame the pace goes on as before, with no burst of
+// short frames to catch up.
+TEST_F(LoopTest, FramesKeepTheRefreshsPace) {
+  constexpr double kRefresh = 1.0 / 60;
+  const struct {
+    const char* what;
+    std::function<double(std::size_t)> cost;
+  } cases[] = {
+      {"cheap frames", [](std::size_t) { return 0.002; }},
+      {"frames dearer than the refresh", [](std::size_t) { return 0.025; }},
+      {"one slow frame among cheap ones", [](std::size_t f) { return f == 5 ? 0.04 : 0.003; }},
+  };
+  addScene("awal");
+  options.shortestFrame = kRefresh;
+  options.maxFrames = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PacedFrames frames(c.cost);
+    options.paceClock = [&frames] { return frames.now; };
+    options.waitEvent = [&frames](SDL_Event&, int ms) { return frames.wait(ms); };
+    EXPECT_EQ(run(frames), LoopEnd::FramesDone);
+    ASSERT_EQ(frames.drawnAt.size(), 20u);
+    for (std::size_t f = 1; f < frames.drawnAt.size(); ++f) {
+      const double period = frames.drawnAt[f] - frames.drawnAt[f - 1];
+      const double least = std::max(kRefresh, c.cost(f - 1));
+      EXPECT_GE(period, least - 0.001) << "frame " << f;
+      EXPECT_LE(period, least + 0.001) << "frame " << f;
+    }
+    EXPECT_LE(frames.waits.size(), 2 * frames.drawnAt.size()) << "waits a frame";
+    for (int ms : frames.waits) EXPECT_GE(ms, 1) << "a wait for nothing is a spin";
+  }
 }
 
 TEST_F(LoopTest, AQuitEndsTheWaitForTheNextFrameAtOnce) {

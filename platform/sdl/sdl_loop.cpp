@@ -25,6 +25,12 @@ class FrameLoop {
         audio_(audio),
         options_(options),
         clock_(options.clock ? options.clock : performanceSeconds),
+        paceClock_(options.paceClock ? options.paceClock : performanceSeconds),
+        waitEvent_(
+            options.waitEvent
+                ? options.waitEvent
+                : [](SDL_Event& event,
+                     int milliseconds) { return SDL_WaitEventTimeout(&event, milliseconds) != 0; }),
         input_([&window] { return window.geometry(); }) {}
 
   LoopEnd run() {
@@ -32,7 +38,7 @@ class FrameLoop {
     std::uint64_t serial = game_.scene().serial;
     const double frame = options_.shortestFrame.value_or(window_.refreshSeconds());
     last_ = clock_();
-    paced_ = performanceSeconds();
+    paced_ = paceClock_();
     for (std::uint64_t frames = 1;; ++frames) {
       readEvents();
       while (background_ && !closed_) waitForForeground();
@@ -84,12 +90,12 @@ class FrameLoop {
   void waitOut(double frame) {
     const double until = paced_ + frame;
     for (;;) {
-      const double left = until - performanceSeconds();
+      const double left = until - paceClock_();
       if (left < 0.001 || closed_ || background_) break;
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(left * 1000))) handle(event);
+      if (waitEvent_(event, static_cast<int>(left * 1000))) handle(event);
     }
-    paced_ = performanceSeconds();
+    paced_ = paceClock_();
   }
 
   void readEvents() {
@@ -131,6 +137,8 @@ class FrameLoop {
   LoopAudio& audio_;
   const LoopOptions& options_;
   std::function<double()> clock_;
+  std::function<double()> paceClock_;
+  std::function<bool(SDL_Event&, int)> waitEvent_;
   SdlInput input_;
   double last_ = 0;     // clock time of the previous frame, or of coming back
   double carried_ = 0;  // real time of this frame from before the app went away

@@ -27,6 +27,11 @@ struct LoopOptions {
   // a driver without vsync), the loop waits out the rest of this many seconds after each frame
   // itself, taking events meanwhile; empty: one refresh of the window's screen. 0: no wait.
   std::optional<double> shortestFrame;
+  // The real time in seconds that frames are paced by, and the wait for the next event for at
+  // most so many milliseconds (true: one came); empty: SDL's performance counter and
+  // SDL_WaitEventTimeout. A test paces the loop by a clock of its own.
+  std::function<double()> paceClock;
+  std::function<bool(SDL_Event& event, int milliseconds)> waitEvent;
 };
 
 enum class LoopEnd { GameQuit, WindowClosed, FramesDone };

@@ -112,6 +112,29 @@ void addQuad(SDL_Texture* texture, const SDL_FPoint (&p)[4], const SDL_FPoint (&
   addCopy(texture, &source, dest, color);
 }
 
+// The part of a copy that shows inside `view` (the screen, or the clip rectangle on it), in
+// whole texels: the least that must be drawn of it. SDL's software renderer scales a copy through
+// a surface the size of its whole destination, however much of it is clipped away. False where
+// none of it shows.
+bool visiblePart(Copy& c, const SDL_Rect& view) {
+  const float left = std::max(c.dest.x, static_cast<float>(view.x));
+  const float top = std::max(c.dest.y, static_cast<float>(view.y));
+  const float right = std::min(c.dest.x + c.dest.w, static_cast<float>(view.x + view.w));
+  const float bottom = std::min(c.dest.y + c.dest.h, static_cast<float>(view.y + view.h));
+  if (left >= right || top >= bottom || c.source.w <= 0 || c.source.h <= 0) return false;
+  if (left == c.dest.x && top == c.dest.y && right == c.dest.x + c.dest.w &&
+      bottom == c.dest.y + c.dest.h)
+    return true;
+  const float sx = c.dest.w / c.source.w, sy = c.dest.h / c.source.h;  // pixels a texel
+  const int x0 = static_cast<int>(std::floor((left - c.dest.x) / sx));
+  const int y0 = static_cast<int>(std::floor((top - c.dest.y) / sy));
+  const int x1 = std::min(c.source.w, static_cast<int>(std::ceil((right - c.dest.x) / sx)));
+  const int y1 = std::min(c.source.h, static_cast<int>(std::ceil((bottom - c.dest.y) / sy)));
+  c.dest = {c.dest.x + x0 * sx, c.dest.y + y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy};
+  c.source = {c.source.x + x0, c.source.y + y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 }  // namespace
 
 QuadRecorder::QuadRecorder() = default;
@@ -134,6 +157,9 @@ std::size_t QuadRecorder::recordedQuads() const {
 void QuadRecorder::replay(SDL_Renderer* renderer) {
   Recording& r = recording();
   r.on = false;
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(renderer, &screen.w, &screen.h);
+  SDL_Rect view = screen;
   for (const Op& op : r.ops) {
     switch (op.kind) {
       case Op::Kind::Clear:
@@ -143,9 +169,14 @@ void QuadRecorder::replay(SDL_Renderer* renderer) {
         break;
       case Op::Kind::Clip:
         SDL_RenderSetClipRect(renderer, op.clip.rect ? &*op.clip.rect : nullptr);
+        if (!op.clip.rect)
+          view = screen;
+        else if (!SDL_IntersectRect(&screen, &*op.clip.rect, &view))
+          view = {0, 0, 0, 0};  // nothing shows until the next clip
         break;
       case Op::Kind::Copy: {
-        const Copy& c = op.copy;
+        Copy c = op.copy;
+        if (!visiblePart(c, view)) break;
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.mod.r, c.mod.g, c.mod.b);
         SDL_SetTextureAlphaMod(c.texture, c.mod.a);

@@ -8,8 +8,9 @@ namespace budaya::bench {
 
 // What the engine asked SDL to draw in one frame, kept so that a bare loop can draw the same
 // frame again at the least it can cost: every textured quad upright (a turned one as the
-// upright rectangle of its size about its centre), from the textures the engine made, with their
-// opacity, tint and blending, the clears and the clip rectangles in between.
+// upright rectangle of its size about its centre) and only the part of it on the screen, from
+// the textures the engine made, with their opacity, tint and blending, the clears and the clip
+// rectangles in between.
 //
 // The recorder stands in for SDL's drawing calls in the benchmark's own program (it defines
 // them, and passes each on to SDL), so it sees exactly what the engine draws whichever way the

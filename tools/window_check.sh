@@ -155,6 +155,49 @@ mark_colour() {
   echo none
 }
 
+# watch_mark WID X Y SECONDS READY: reads the patch of mark_colour straight from the window every
+# few milliseconds until it is all one mark's colour, for at most SECONDS; prints "right", "wrong"
+# or "none", and writes the file READY once it has read the patch the first time. A mark rests for less than half a second, which screenshots taken one after another by
+# `import` can miss on a busy machine.
+watch_mark() {
+  python3 - "$@" <<'PY'
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XGetPixel.restype = ctypes.c_ulong
+x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+window, cx, cy, seconds = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4])
+ready = sys.argv[5]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+marks = {"right": (0x5b, 0x8c, 0x3a), "wrong": (0xe0, 0x7a, 0x8f)}
+near = 0.1 * 255  # compare's -fuzz 10%
+def patch():
+    image = x.XGetImage(display, window, cx - 6, cy + 26, 12, 12, 0xFFFFFFFF, 2)  # ZPixmap
+    px = [x.XGetPixel(image, i, j) for j in range(12) for i in range(12)]
+    return [((p >> 16) & 255, (p >> 8) & 255, p & 255) for p in px]
+seen = "none"
+until = time.monotonic() + seconds
+while seen == "none" and time.monotonic() < until:
+    pixels = patch()
+    if ready:
+        open(ready, "w").close()
+        ready = None
+    for name, colour in marks.items():
+        if all(sum((a - b) ** 2 for a, b in zip(p, colour)) ** 0.5 <= near for p in pixels):
+            seen = name
+    time.sleep(0.005)
+print(seen)
+x.XCloseDisplay(display)
+PY
+}
+
 # placed_mark SHOT X Y: whether the placed mark of game 2 (leaf green disc, cream tick) shows
 # centred at (X, Y) in SHOT: a 4x4 patch of the disc below the tick's bend is leaf green and a 3x3
 # patch on the bend is cream. The window is 1280x720, so the 110-pixel mark is drawn 73 pixels
@@ -325,17 +368,17 @@ menu_check() {
   shoot "$question_shot"
   [[ "$(mark_colour "$question_shot" "$mark_x" "$mark_y")" == none ]] ||
     fail "a mark shows on answer $right before it was tapped (see $question_shot)"
-  click "answer $right, the right one" "$answer_x" "$answer_y"
   # The mark rests where it belongs from the end of the button's press pulse (0.6 s) until the
-  # answers swell away (1 s): look until it is there.
-  marked() {
-    import -window "$wid" "$answer_shot"
-    local seen
-    seen="$(mark_colour "$answer_shot" "$mark_x" "$mark_y")"
-    [[ "$seen" != wrong ]] || fail "the wrong mark came up on answer $right (see $answer_shot)"
-    [[ "$seen" == right ]]
-  }
-  until_ok 3 marked || fail "no right mark came up on answer $right (see $answer_shot)"
+  # answers swell away (1 s): the watch looks from before the click until it is there.
+  watch_mark "$wid" "$mark_x" "$mark_y" 5 "$work/watching" >"$work/mark" &
+  local watch_pid=$! seen
+  until_ok 10 test -e "$work/watching" || fail "the mark's watch did not start"
+  click "answer $right, the right one" "$answer_x" "$answer_y"
+  wait "$watch_pid" || fail "the mark's watch failed"
+  seen="$(cat "$work/mark")"
+  import -window "$wid" "$answer_shot"
+  [[ "$seen" != wrong ]] || fail "the wrong mark came up on answer $right (see $answer_shot)"
+  [[ "$seen" == right ]] || fail "no right mark came up on answer $right (see $answer_shot)"
   echo "   the right mark shows on answer $right: $answer_shot"
   escape  # leaves from the board; the menu reopens its play submenu
   sleep 10

@@ -25,7 +25,7 @@ class StopSignalGuard {
   void loopEnded();
 
  private:
-  bool installed_ = false;
+  [[maybe_unused]] bool installed_ = false;  // used only where the guard installs handlers
 };
 
 // A process ended by the guard's countdown exits with this status for `signal`, as a shell

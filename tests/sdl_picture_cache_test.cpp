@@ -32,19 +32,15 @@ class PictureCacheTest : public ::testing::Test {
     cache.releaseIdle();
     return t;
   }
-  // Holds the pictures unseen, waiting at their resting sizes, until they are warmed up (or
-  // handed to the worker) in the last frame, which is left open: what the worker has finished
-  // is taken at the end of a frame.
-  void waitUnseen(PictureCache& cache, const std::vector<Picture*>& pictures, float side,
-                  float step = 0) {
+  // Holds the picture unseen, waiting at its resting size, until it is warmed up in the last
+  // frame, which is left open.
+  void waitUnseen(PictureCache& cache, float side) {
     for (int i = 0; i < SettleCounter<int>::kFrames; ++i) {
       if (i > 0) cache.releaseIdle();
-      for (std::size_t p = 0; p < pictures.size(); ++p)
-        cache.wantResting(*pictures[p], side + step * p, side + step * p);
+      cache.wantResting(bunga, side, side);
       cache.warmUp();
     }
   }
-  void waitUnseen(PictureCache& cache, float side) { waitUnseen(cache, {&bunga}, side); }
   // The texture's pixels, drawn onto the screen as they are.
   std::vector<Uint32> pixels(const PictureTexture& t) {
     SDL_SetRenderDrawColor(screen.renderer(), 0, 0, 0, 255);
@@ -126,22 +122,29 @@ TEST_F(PictureCacheTest, TheWorkersTextureIsTheSynchronousOneAndTheFrameDoesNotW
   EXPECT_EQ(pixels(ready), pixels(t));
 }
 
-// A resting size is warmed up by the worker, and the picture then swells into it without a
-// rasterisation on the frame loop.
-TEST_F(PictureCacheTest, TheWorkerWarmsUpARestingSize) {
+// What waits unseen in a scene's first frame is handed to the worker at once, not left to the
+// frame loop's warm-up, and the picture then swells into it without a rasterisation.
+TEST_F(PictureCacheTest, TheWorkerWarmsUpWhatAScenesFirstFrameHoldsBack) {
   const auto cache = makeCache(screen.renderer(), true);
-  waitUnseen(*cache, 300);
-  EXPECT_EQ(cache->rasterisations(), 0u) << "nothing on the frame loop";
-  cache->finishBackgroundWork();
-  EXPECT_EQ(cache->rasterisations(), 1u);
-  for (float side : {10.0f, 150.0f, 300.0f}) EXPECT_EQ(frame(*cache, side).width, 300) << side;
-  EXPECT_EQ(cache->rasterisations(), 1u);
+  for (int scene = 0; scene < 2; ++scene) {
+    SCOPED_TRACE(scene);
+    if (scene == 1) cache->clear();  // as a new scene does, in its first frame
+    const std::uint64_t before = cache->rasterisations();
+    cache->wantResting(bunga, 300, 300);
+    EXPECT_EQ(cache->backgroundJobs(), 1u);
+    cache->warmUp();
+    EXPECT_EQ(cache->rasterisations(), before) << "nothing on the frame loop";
+    cache->finishBackgroundWork();
+    EXPECT_EQ(cache->rasterisations(), before + 1);
+    for (float side : {10.0f, 150.0f, 300.0f}) EXPECT_EQ(frame(*cache, side).width, 300) << side;
+    EXPECT_EQ(cache->rasterisations(), before + 1);
+  }
 }
 
 // A new scene drops what the worker was asked for the old one: nothing of it becomes a texture.
 TEST_F(PictureCacheTest, WorkForASceneThatHasGoneIsDropped) {
   const auto cache = makeCache(screen.renderer(), true);
-  waitUnseen(*cache, 390);
+  cache->wantResting(bunga, 390, 390);
   ASSERT_EQ(cache->backgroundJobs(), 1u);
   cache->clear();
   EXPECT_EQ(cache->backgroundJobs(), 0u);
@@ -155,11 +158,10 @@ TEST_F(PictureCacheTest, WorkForASceneThatHasGoneIsDropped) {
 // build checks that nothing is used after it is freed, nor left behind).
 TEST_F(PictureCacheTest, ACacheGoesSafelyWhileItsWorkerIsBusy) {
   std::vector<Picture> pictures(12, Picture{"bunga.svg", 100, 100});
-  std::vector<Picture*> all;
-  for (Picture& p : pictures) all.push_back(&p);
   for (int round = 0; round < 3; ++round) {
     auto cache = makeCache(screen.renderer(), true);
-    waitUnseen(*cache, all, 100, 20);
+    for (std::size_t p = 0; p < pictures.size(); ++p)
+      cache->wantResting(pictures[p], 100.0f + 20 * p, 100.0f + 20 * p);
     EXPECT_EQ(cache->backgroundJobs(), pictures.size());
     if (round == 1) cache->clear();  // the files it read go too, while a job may still use one
     if (round == 2) cache->releaseIdle();  // some may be textures already

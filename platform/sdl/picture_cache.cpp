@@ -165,8 +165,13 @@ void PictureCache::wantResting(const Picture& picture, float pixelWidth, float p
   if (auto found = textures_.find(key); found != textures_.end()) {
     found->second.lastUse = frame_;
     found->second.resting = true;
-  } else if (restingSettle_.settled(key, frame_) && !(known.svg && rasteriseLater(key, tint, true)))
-    wanted_.push_back({key, tint, std::int64_t{width} * height});
+    return;
+  }
+  const bool settled = restingSettle_.settled(key, frame_);
+  // The worker warms up what waits unseen in a scene's first frame at once: a scene opens at
+  // rest, and what it holds back for later waits at the size it will show at.
+  if (known.svg && (settled || frame_ == sceneStart_) && rasteriseLater(key, tint, true)) return;
+  if (settled) wanted_.push_back({key, tint, std::int64_t{width} * height});
 }
 
 // Largest first: a small picture costs little even when it must be rasterised mid-animation.
@@ -327,6 +332,7 @@ std::size_t PictureCache::textureBytes() const {
 }
 
 void PictureCache::clear() {
+  sceneStart_ = frame_;
   if (worker_) worker_->cancel();
   jobs_.clear();
   pending_.clear();

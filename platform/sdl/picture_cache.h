@@ -152,6 +152,7 @@ class PictureCache {
   std::map<const Picture*, Known> known_;
   std::vector<Wanted> wanted_;  // this frame's pictures to warm up
   std::uint64_t frame_ = 1;
+  std::uint64_t sceneStart_ = 1;  // the first frame since the cache was made or cleared
   std::uint64_t rasterisations_ = 0;
   // The worker's jobs by their number, and the keys asked for, so that none is asked twice.
   struct Job {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice with GCC,
-# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, the
-# window check (tools/window_check.sh) on the plain build,
+# plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+# the window check (tools/window_check.sh) on both,
 # once more with clang in build-clang/, and runs each fuzzer briefly in build-fuzz/.
 # Exits non-zero on any build error, failed test or sanitizer report.
 set -euo pipefail
@@ -31,6 +31,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 configure_and_build build-asan all \
   -DCMAKE_BUILD_TYPE=Debug -DBUDAYA_SANITIZE=ON -DBUDAYA_WERROR=OFF -DBUDAYA_BENCH=OFF
 run_ctest build-asan
+# The window check on the sanitized game. It leaves its window, OpenGL context and sound device
+# to the system as it ends; what libdbus keeps behind them is suppressed (tools/lsan.supp), and
+# the leak scan at its end gives it longer than the plain game to be gone once closed.
+LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp" BUDAYA_CLOSE_MS=10000 BUDAYA_BUILD_DIR=build-asan \
+  bash tools/window_check.sh build-asan/window-check.png
 
 # Debian's clang 14 (the compiler of the web build) builds it too, warnings fatal, and its tests run.
 export CC=clang CXX=clang++

@@ -27,7 +27,8 @@ const MOST_DIFFERING = 0.01;
 
 // The walk, in game seconds from launch (seed 1, voices 1.5 s, 960x540), each shot at a moment
 // budaya-sim draws too; the first once the menu has swelled in. A tap touches the centre of the
-// node on screen; "escape" presses the key, "history" is the browser's Back.
+// node on screen, a drag puts a finger on one and moves it a step a frame; "escape" presses the
+// key, "history" is the browser's Back.
 const WALK = [
   { at: 3.9, shot: "menu" },
   { at: 4, tap: "Button_Belajar" },
@@ -48,6 +49,15 @@ const WALK = [
   { at: 54.2, shot: "game_question" },
   { at: 54.5, tap: "Pakaian_Button_Container_3" },
   { at: 55.3, shot: "game_answered" },
+  { at: 56, back: "escape" },
+  { at: 66, shot: "play_submenu_again" },
+  { at: 66.5, tap: "Bermain2Btn" },
+  { at: 75.3, shot: "food_tutorial" },
+  { at: 75.5, tap: "Tutorial_Tutup" },
+  // The first dish carried with a finger onto its own mat (screen pixels from the bottom left)
+  { at: 77.5, drag: "Makanan_1", to: [230, 118], over: 0.5 },
+  { at: 78, release: true },
+  { at: 79, shot: "food_placed" },
 ];
 
 const results = [];
@@ -70,6 +80,10 @@ function simWalk() {
   const lines = [];
   for (const s of WALK) {
     if (s.tap) lines.push(`at ${(s.at - 0.001).toFixed(4)} probe ${s.tap} screen`, `at ${s.at} tap ${s.tap}`);
+    if (s.drag)
+      lines.push(`at ${(s.at - 0.001).toFixed(4)} probe ${s.drag} screen`,
+                 `at ${s.at} drag ${s.drag} ${s.to[0]} ${s.to[1]} over ${s.over}`);
+    if (s.release) lines.push(`at ${s.at} release`);
     if (s.back) lines.push(`at ${s.at} back`);
     if (s.shot) lines.push(`at ${s.at} shot ${s.shot}`);
   }
@@ -201,6 +215,22 @@ async function walkInBrowser(browser, base, positions) {
       if (!p) throw new Error(`budaya-sim gave no position for ${s.tap}`);
       await page.touchscreen.tap(p.x, p.y);
       tapped = true;
+    } else if (s.drag) {
+      // As budaya-sim drags: the press at its moment, then a move into each frame of `over`.
+      const p = positions.get(s.drag);
+      if (!p) throw new Error(`budaya-sim gave no position for ${s.drag}`);
+      const to = { x: s.to[0], y: HEIGHT - s.to[1] };
+      await page.touchscreen.touchStart(p.x, p.y);
+      await advanceTo(s.at);
+      const steps = Math.max(1, Math.round(s.over / STEP));
+      for (let k = 1; k <= steps; ++k) {
+        const at = s.at + (s.over * k) / steps, u = k / steps;
+        await advanceTo(at - STEP);
+        await page.touchscreen.touchMove(p.x + (to.x - p.x) * u, p.y + (to.y - p.y) * u);
+        await advanceTo(at);
+      }
+    } else if (s.release) {
+      await page.touchscreen.touchEnd();
     } else if (s.back === "escape") {
       await page.keyboard.press("Escape");
     } else if (s.back === "history") {

@@ -249,6 +249,31 @@ async function walkInBrowser(browser, base, positions) {
   await page.close();
 }
 
+// A hidden tab: the game clock stands still while the page says it is hidden, and goes on once
+// it shows again. (Headless Chromium never hides its page, so the page is told it is hidden, as
+// a browser tells it, with document.hidden and a visibilitychange event.)
+async function checkHiddenTab(page) {
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+    window.browserFrames = 0;
+    const count = () => { window.browserFrames += 1; requestAnimationFrame(count); };
+    if (!window.countingFrames) { window.countingFrames = true; requestAnimationFrame(count); }
+  }, hidden);
+  const gameTime = () => page.evaluate(() => Module._budaya_game_time());
+  await setHidden(true);
+  await waitInPage(page, () => window.browserFrames >= 2, "two frames of the page");
+  const hiddenAt = await gameTime();
+  await waitInPage(page, () => window.browserFrames >= 30, "30 frames of the hidden page");
+  const stood = await gameTime();
+  await setHidden(false);
+  await waitInPage(page, () => window.browserFrames >= 30, "30 frames of the page shown again");
+  const after = await gameTime();
+  check("a hidden tab's game clock stands still and goes on when it shows", stood === hiddenAt && after > stood,
+        `hidden at ${hiddenAt.toFixed(3)} s, ${stood.toFixed(3)} s 30 frames later, ${after.toFixed(3)} s once shown for 30`);
+}
+
 // The page at its own pace: when its first frame shows (ms after the page began to load) and the
 // time between the menu's frames and the game's work in each.
 async function measureWeb(browser, base) {
@@ -258,6 +283,7 @@ async function measureWeb(browser, base) {
   const start = await page.evaluate(() => ({ t: performance.now(), n: Module.frameStats.count, w: Module.frameStats.workMs }));
   await waitInPage(page, (n) => Module.frameStats.count >= n + 180, "180 frames of the menu", 120, start.n);
   const end = await page.evaluate(() => ({ t: performance.now(), n: Module.frameStats.count, w: Module.frameStats.workMs }));
+  await checkHiddenTab(page);
   await page.close();
   return { first, interval: (end.t - start.t) / (end.n - start.n), work: (end.w - start.w) / (end.n - start.n) };
 }

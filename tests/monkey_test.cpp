@@ -57,10 +57,13 @@ std::string tail(const std::string& trace) {
   return trace.substr(at == std::string::npos ? 0 : at);
 }
 
-TEST(MonkeyWalk, AHundredThousandEventsThroughEverySceneHoldEveryCheck) {
-  // The long walk of the test command: every scene the menu reaches, each learning topic, and
-  // every check of every frame on the way.
-  const Walk w = walk(20261231, 100000);
+// The long walk of the test command: 100,000 events in four walks of their own seeds, which
+// ctest runs side by side. Each enters every scene the menu reaches and each learning topic, and
+// every check of every frame holds on the way.
+class MonkeyLongWalk : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(MonkeyLongWalk, ThroughEverySceneHoldsEveryCheck) {
+  const Walk w = walk(GetParam(), 25000);
   ASSERT_EQ(w.status, sim::kOk) << w.err << tail(w.out);
   EXPECT_NE(w.err.find(" held every check "), std::string::npos) << w.err;
   for (const char* scene :
@@ -68,6 +71,8 @@ TEST(MonkeyWalk, AHundredThousandEventsThroughEverySceneHoldEveryCheck) {
     EXPECT_NE(w.err.find(std::string(" ") + scene), std::string::npos) << scene << " in " << w.err;
   EXPECT_NE(w.err.find(" 1 2 3 4\n"), std::string::npos) << w.err;  // the topics
 }
+
+INSTANTIATE_TEST_SUITE_P(FourSeeds, MonkeyLongWalk, ::testing::Values(20261231u, 7u, 1948u, 42u));
 
 TEST(MonkeyWalk, ASeedWalksTheSameWayEveryTime) {
   const Outcome first = runSim({"--monkey", "3000", "--seed", "11", "--voice-seconds", "1"});
@@ -137,7 +142,13 @@ TEST(MonkeyWalk, AGameWithNoWayBackToTheMainMenuIsStuck) {
   const Walk w = walk(2, 3000, {}, kFixtureScenes);
   EXPECT_EQ(w.status, sim::kCheckBroken);
   EXPECT_NE(w.err.find("the game is stuck: 40 Back presses"), std::string::npos) << w.err;
-  EXPECT_NE(tail(w.out).find(" home\n"), std::string::npos) << tail(w.out);
+  // The event that broke is that way home.
+  const std::size_t home = w.out.rfind(" home\n");
+  ASSERT_NE(home, std::string::npos) << tail(w.out);
+  const std::size_t event = w.out.rfind(" monkey ", home);
+  const std::string monkeyE = w.out.substr(event, home - event);  // " monkey E"
+  EXPECT_NE(w.out.find(monkeyE + " broken: the game is stuck", home), std::string::npos)
+      << monkeyE << tail(w.out);
 }
 
 TEST(MonkeyWalk, CommandLineFaults) {

@@ -24,7 +24,7 @@ namespace {
 
 // What the child does next, and how often: out of the total of the column of where the child is.
 enum class Act { Tap, Drag, Wait, Back, StrayTap, LetGo, GoHome };
-enum Where { Elsewhere, InGame, AmongDishes, kPlaces };
+enum Where { Elsewhere, InGame, AmongDishes, kPlaces };  // AmongDishes: game 2
 struct ActWeight {
   Act act;
   std::array<int, kPlaces> weight;
@@ -153,11 +153,11 @@ class Monkey {
   }
 
   bool act() {
-    const std::vector<Node*> nodes = touchable();
-    const bool dishes =
-        std::any_of(nodes.begin(), nodes.end(), [](const Node* n) { return n->drag != nullptr; });
-    const bool game = dynamic_cast<const GameFrame*>(game_->scene().controller.get()) != nullptr;
-    const Where where = dishes ? AmongDishes : game ? InGame : Elsewhere;
+    const Scene& scene = game_->scene();
+    const bool game = dynamic_cast<const GameFrame*>(scene.controller.get()) != nullptr;
+    const Where where = scene.controllerClass == "Bermain_2" ? AmongDishes
+                        : game                               ? InGame
+                                                             : Elsewhere;
     int total = 0;
     for (const ActWeight& w : kActs) total += w.weight[where];
     int pick = roll(0, total - 1);
@@ -169,6 +169,9 @@ class Monkey {
         break;
       }
     }
+    // What a finger can reach is found only when one reaches for it.
+    std::vector<Node*> nodes;
+    if (act == Act::Tap || act == Act::Drag) nodes = touchable();
     switch (act) {
       case Act::Tap:
         return nodes.empty() ? wait() : tap(*pickNode(nodes, false));

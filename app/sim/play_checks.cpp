@@ -40,11 +40,25 @@ bool finite(std::initializer_list<float> values) {
   return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
+// Whether every number of the node is finite, in one pass: v - v is 0 for a finite v and NaN
+// for anything else, so the sum is 0 exactly when all are. Every frame looks at every node.
+bool allFinite(const Node& n) {
+  const float values[] = {n.position.x, n.position.y, n.position.z, n.scale.x, n.scale.y,
+                          n.scale.z,    n.rotation,   n.size.x,     n.size.y,  n.pivot.x,
+                          n.pivot.y,    n.anchor.x,   n.anchor.y,   n.alpha};
+  float sum = 0;
+  for (float v : values) sum += v - v;
+  if (n.text)
+    sum += (n.text->fontSize - n.text->fontSize) + (n.text->margin.x - n.text->margin.x) +
+           (n.text->margin.y - n.text->margin.y);
+  return sum == 0;
+}
+
 std::optional<std::string> checkNodes(Scene& scene) {
   std::optional<std::string> fault;
   scene.root().visit([&](const Node& n) {
-    if (fault) return;
-    const char* what = nullptr;
+    if (fault || allFinite(n)) return;
+    const char* what = "number";
     if (!finite({n.position.x, n.position.y, n.position.z}))
       what = "position";
     else if (!finite({n.scale.x, n.scale.y, n.scale.z}))
@@ -57,9 +71,9 @@ std::optional<std::string> checkNodes(Scene& scene) {
       what = "pivot or anchor";
     else if (!finite({n.alpha}))
       what = "alpha";
-    else if (n.text && !finite({n.text->fontSize, n.text->margin.x, n.text->margin.y}))
+    else if (n.text)
       what = "text size";
-    if (what) fault = "node \"" + n.name + "\" has a " + what + " that is not a finite number";
+    fault = "node \"" + n.name + "\" has a " + what + " that is not a finite number";
   });
   return fault;
 }

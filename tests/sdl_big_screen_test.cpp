@@ -24,6 +24,10 @@ struct Moment {
   bool turned;  // something on screen is turned then
 };
 
+void PrintTo(const Moment& m, std::ostream* os) {
+  *os << m.name;
+}
+
 void enterScene(testkit::TracedGame& game, int number) {
   GlobalVariabel::isTutorialBelajar = GlobalVariabel::isTutorialBermain1 =
       GlobalVariabel::isTutorialBermain2 = GlobalVariabel::isTutorialBermain3 = false;

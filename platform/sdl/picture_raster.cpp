@@ -49,63 +49,67 @@ Raster rasterise(const std::string& bytes, int width, int height, Color tint) {
   return raster;
 }
 
-RasterWorker::RasterWorker() : thread_([this] { run(); }) {}
+RasterWorker::RasterWorker() : state_(std::make_shared<State>()) {
+  std::thread([state = state_] { run(*state); }).detach();
+}
 
 RasterWorker::~RasterWorker() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+    state_->queue.clear();
+    state_->done.clear();
   }
-  wake_.notify_all();
-  thread_.join();
+  state_->wake.notify_all();
 }
 
 void RasterWorker::submit(Job job) {
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
+    std::lock_guard lock(state_->mutex);
+    state_->queue.push_back(std::move(job));
   }
-  wake_.notify_one();
+  state_->wake.notify_one();
 }
 
 std::vector<RasterWorker::Done> RasterWorker::finished() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(done_, {});
+  std::lock_guard lock(state_->mutex);
+  return std::exchange(state_->done, {});
 }
 
 void RasterWorker::cancel() {
-  std::lock_guard lock(mutex_);
-  queue_.clear();
-  done_.clear();
-  ++generation_;
+  std::lock_guard lock(state_->mutex);
+  state_->queue.clear();
+  state_->done.clear();
+  ++state_->generation;
 }
 
 void RasterWorker::waitIdle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [this] { return state_->queue.empty() && !state_->busy; });
 }
 
-void RasterWorker::run() {
-  std::unique_lock lock(mutex_);
+void RasterWorker::run(State& state) {
+  std::unique_lock lock(state.mutex);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
+    state.wake.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
+    if (state.stopping) return;
     // Largest first: a small picture costs little should the frame loop need it before then.
     const auto largest =
-        std::max_element(queue_.begin(), queue_.end(), [](const Job& a, const Job& b) {
+        std::max_element(state.queue.begin(), state.queue.end(), [](const Job& a, const Job& b) {
           return std::int64_t{a.width} * a.height < std::int64_t{b.width} * b.height;
         });
     Job job = std::move(*largest);
-    queue_.erase(largest);
-    const std::uint64_t generation = generation_;
-    busy_ = true;
+    state.queue.erase(largest);
+    const std::uint64_t generation = state.generation;
+    state.busy = true;
     lock.unlock();
     Raster raster = rasterise(*job.bytes, job.width, job.height, job.tint);
+    job.bytes.reset();
     lock.lock();
-    busy_ = false;
-    if (generation == generation_ && !stopping_) done_.push_back({job.id, std::move(raster)});
-    if (queue_.empty()) idle_.notify_all();
+    state.busy = false;
+    if (generation == state.generation && !state.stopping)
+      state.done.push_back({job.id, std::move(raster)});
+    if (state.queue.empty()) state.idle.notify_all();
   }
 }
 

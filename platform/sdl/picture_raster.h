@@ -42,7 +42,8 @@ class RasterWorker {
   };
 
   RasterWorker();
-  // Drops what is queued, lets the job under way finish and waits for the thread.
+  // Drops what is queued and lets the thread go without waiting for the job under way: closing
+  // the game never waits on a rasterisation. The thread throws that job's result away.
   ~RasterWorker();
   RasterWorker(const RasterWorker&) = delete;
   RasterWorker& operator=(const RasterWorker&) = delete;
@@ -57,16 +58,19 @@ class RasterWorker {
   void waitIdle();
 
  private:
-  void run();
+  // What the thread and the worker share; the thread keeps it for as long as it runs.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::vector<Job> queue;
+    std::vector<Done> done;
+    std::uint64_t generation = 0;  // counts cancels: a result of an older one is dropped
+    bool busy = false;
+    bool stopping = false;
+  };
+  static void run(State& state);
 
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::vector<Job> queue_;
-  std::vector<Done> done_;
-  std::uint64_t generation_ = 0;  // counts cancels: a result of an older one is dropped
-  bool busy_ = false;
-  bool stopping_ = false;
-  std::thread thread_;  // last: started once everything it uses is there
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace budaya::sdl

@@ -56,6 +56,11 @@ std::map<std::string, double>& worstFrames() {
   static std::map<std::string, double> worst;
   return worst;
 }
+// Which frame of its pass that was (0 is the first measured).
+std::map<std::string, int>& worstFrameNumbers() {
+  static std::map<std::string, int> at;
+  return at;
+}
 
 // Each scene's frames drawn again the bare way: seconds in all, and frames.
 struct Floor {
@@ -138,7 +143,10 @@ void DrawScene(benchmark::State& state, const char* name, const std::string& ass
       renderer.draw(game.scene());
       screen().present();
       const auto drawn = std::chrono::steady_clock::now();
-      worst = std::max(worst, std::chrono::duration<double>(drawn - begin).count());
+      if (const double took = std::chrono::duration<double>(drawn - begin).count(); took > worst) {
+        worst = took;
+        worstFrameNumbers()[name] = f;
+      }
       // The same frame the bare way, outside the engine's time.
       state.PauseTiming();
       floor.quads += recorder.recordedQuads();
@@ -406,10 +414,10 @@ int main(int argc, char** argv) {
     const double bareFrame = bare.frames ? bare.seconds / bare.frames : 0;
     std::printf(
         "  %-12s %7.3f ms a frame: %6.2fx clear-and-present, %5.2fx its bare redraw (%.3f ms, "
-        "%.0f quads); slowest frame %5.1f ms\n",
+        "%.0f quads); slowest frame %5.1f ms (frame %d of a pass)\n",
         name, frame * 1000, frame / clearFrame, bareFrame > 0 ? frame / bareFrame : 0,
         bareFrame * 1000, bare.frames ? static_cast<double>(bare.quads) / bare.frames : 0,
-        worstFrames()[name] * 1000);
+        worstFrames()[name] * 1000, worstFrameNumbers()[name]);
     if (std::string(name) == "MainMenu") {
       menuRatio = frame / clearFrame;
       menuToBare = bareFrame > 0 ? frame / bareFrame : 0;

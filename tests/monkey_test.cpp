@@ -97,6 +97,10 @@ Routine waitForever(Scheduler& routines) {
 }
 
 TEST(MonkeyWalk, ABrokenCheckStopsTheWalkWithItsSeedAndEvent) {
+  // A routine kept alive outside the scene on show (on a scheduler of the test's own, so that it
+  // can be destroyed safely after the walk).
+  Clock clock;
+  Scheduler elsewhere(clock);
   std::optional<Routine> leaked;
   struct Plant {
     const char* what;
@@ -111,7 +115,8 @@ TEST(MonkeyWalk, ABrokenCheckStopsTheWalkWithItsSeedAndEvent) {
       {"the menu's state",
        [](Scene& s) { dynamic_cast<MainMenu&>(*s.controller).gameState = "terbang"; },
        "gameState \"terbang\" is none of MainMenu's states"},
-      {"a routine held past its scene", [&](Scene& s) { leaked.emplace(waitForever(s.routines)); },
+      {"a routine alive beside the scene's",
+       [&](Scene&) { leaked.emplace(waitForever(elsewhere)); },
        "routines are alive but the scene runs"},
   };
   for (const Plant& plant : plants) {

@@ -84,7 +84,8 @@ class VirtualScreen {
                                            [](unsigned char c) { return std::isdigit(c) != 0; });
         },
         30);
-    if (ready) display_ = ":" + server_.out().substr(0, server_.out().find('\n'));
+    // Appended, not `":" + text`, which GCC 12 at -O3 takes for an overlapping copy.
+    if (ready) display_.append(":").append(server_.out().substr(0, server_.out().find('\n')));
   }
   ~VirtualScreen() { server_.stop(SIGTERM, 10); }
   const std::string& display() const { return display_; }  // empty when none started

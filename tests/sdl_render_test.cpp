@@ -18,6 +18,7 @@
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sound_player.h"
+#include "tests/support/frame_pixels.h"
 #include "tests/support/menu_game.h"
 
 namespace budaya {
@@ -38,15 +39,8 @@ constexpr Color kSea{0x2f, 0x7f, 0x9e};
 constexpr Color kLeaf{0x5b, 0x8c, 0x3a};
 constexpr Color kBrown{0x4a, 0x2c, 0x1a};
 
-int distance(Color x, Color y) {
-  return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
-}
-
-Color pixel(const SDL_Surface& s, int column, int row) {
-  const auto* line = static_cast<const Uint8*>(s.pixels) + row * s.pitch;
-  const Uint32 v = reinterpret_cast<const Uint32*>(line)[column];
-  return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
-}
+using testkit::distance;
+using testkit::pixel;
 
 // The pixel under a screen point counted y up from the bottom-left, as nodes count.
 Color pixelAt(const SDL_Surface& s, Vec2 p) {

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/texel_grid.h"
 #include "platform/sound_player.h"
+#include "tests/support/frame_pixels.h"
 
 namespace budaya::sdl {
 namespace {
@@ -23,15 +24,8 @@ constexpr Color kCream{0xff, 0xf4, 0xdc};
 constexpr Color kTerracotta{0xc8, 0x55, 0x3d};  // sudut.svg's top-left 12/40 of each side
 constexpr Color kSea{0x2f, 0x7f, 0x9e};         // the rest of it
 
-int distance(Color x, Color y) {
-  return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
-}
-
-Color pixel(const SDL_Surface& s, int column, int row) {
-  const auto* line = static_cast<const Uint8*>(s.pixels) + row * s.pitch;
-  const Uint32 v = reinterpret_cast<const Uint32*>(line)[column];
-  return {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
-}
+using testkit::distance;
+using testkit::pixel;
 
 // A picture on a screen whose root is the screen itself: layout units are pixels from the
 // bottom-left.

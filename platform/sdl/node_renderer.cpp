@@ -381,8 +381,6 @@ bool NodeRenderer::drawTurnedCopy(const Quad& quad, SDL_FPoint origin, SDL_FPoin
   // the triangles, which draw only what shows.
   if (double(width) * height > 4.0 * outputWidth_ * outputHeight_) return false;
   const double angle = std::atan2(xy, xx);
-  fprintf(stderr, "copyex w=%f h=%f ink=%d,%d,%d,%d\n", width, height, quad.ink.x, quad.ink.y,
-          quad.ink.w, quad.ink.h);
   // The v axis a plain turn by that angle gives; the other way round, the copy is flipped.
   const bool flipped = -std::sin(angle) * yx + std::cos(angle) * yy < 0;
   const float centreX = origin.x + (xx + yx) / 2, centreY = origin.y + (xy + yy) / 2;

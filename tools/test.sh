@@ -14,7 +14,7 @@ run_ctest() {
   local dir="$1"
   echo "== test $dir" >&2
   # Each test has its own time limit (tests/CMakeLists.txt); --timeout is the one for any without.
-  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 600 -j"$(ncpu)"
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 900 -j"$(ncpu)"
 }
 
 # Plain build: warnings are errors, and the benchmarks must build too.

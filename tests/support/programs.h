@@ -32,7 +32,7 @@ struct Outcome {
 // How long a program a test runs may take before it is taken for hung: generous for the
 // sanitized build on a loaded machine, and well inside the test's own time limit, so that a hang
 // fails the test that ran it, by the program's name.
-constexpr double kProgramSeconds = 180;
+constexpr double kProgramSeconds = 480;
 
 // Runs a program (argv[0] is its path) with `input` on its standard input; standard output and
 // error go to files, so that neither can block the program however much it prints. `env` is

@@ -2,7 +2,8 @@
 // stand-in, with their loops running and a child playing, drawn off screen at 1280x720 with the
 // software renderer, against two floors measured in the same run: a bare loop that only clears and
 // presents the same screen, and each frame drawn again by a bare loop, every quad the engine drew
-// copied upright from the engine's ready textures (the least that frame can cost).
+// copied upright from the engine's ready textures (the least that frame can cost). Pictures are
+// rasterised as the game rasterises them, in the background where a texture shows meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/node.h"
 #include "platform/sdl/node_renderer.h"
 #include "platform/sdl/offscreen.h"
+#include "platform/sdl/picture_cache.h"
 #include "play/bermain_2.h"
 #include "play/game_frame.h"
 #include "scene/controller_registry.h"
@@ -118,6 +120,8 @@ void DrawScene(benchmark::State& state, const char* name, const std::string& ass
     return true;
   };
   if (!open()) return;
+  // As the game draws: pictures with a texture to show meanwhile are rasterised by a worker.
+  budaya::sdl::rasterisePicturesInBackground(true);
   budaya::sdl::NodeRenderer renderer(screen().renderer(), assets, BUDAYA_FONT_DIR);
   renderer.draw(game.scene());  // the first frame rasterises; the benchmark measures the rest
   double& worst = worstFrames()[name];

@@ -344,7 +344,7 @@ TEST(SimScript, ScriptsItCannotReadOrThatBreakItsBoundsAreRefused) {
        "\"86400.5\""},
       {"a time of years", "-", "at 1000000000 back\n", "-:1: a script runs at most 86400 seconds"},
       {"a drag of days", "-", "at 1 drag Benda 10 10 over 1000000\n",
-       "-:1: a drag lasts at most 600 seconds, found \"1000000\""},
+       "-:1: a drag lasts at most 86400 seconds, found \"1000000\""},
       {"a drag far off the screen", "-", "at 1 drag Benda 10000000 10\n",
        "-:1: expected screen pixels X Y, each within 1000000 of 0, found \"10000000 10\""},
       {"terminal commands in a name", "-",
@@ -367,11 +367,11 @@ TEST(SimScript, ScriptsItCannotReadOrThatBreakItsBoundsAreRefused) {
     EXPECT_FALSE(holdsRawControlBytes(r.err)) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  // The bounds themselves are allowed: a drag of ten minutes to the farthest pixel is queued as
-  // any other, and the release drops the moves still to come.
+  // The bounds themselves are allowed: a drag of a day to the farthest pixel moves frame by
+  // frame as any other, and the release drops the moves still to come.
   const Outcome atBounds =
       runSim({"--scenes", kScenes, "-"},
-             "at 1 drag Benda 1000000 -1000000 over 600\nat 1.5 release\nat 2 probe flag BGM\n");
+             "at 1 drag Benda 1000000 -1000000 over 86400\nat 1.5 release\nat 2 probe flag BGM\n");
   EXPECT_EQ(atBounds.status, 0) << atBounds.err;
   EXPECT_NE(atBounds.out.find("2.000 probe flag BGM true\n"), std::string::npos) << atBounds.out;
 }

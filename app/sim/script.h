@@ -32,8 +32,8 @@ constexpr std::size_t kLongestLine = 4096;  // bytes
 constexpr std::size_t kLongestWord = 200;   // bytes of a name or a number
 constexpr int kMostLines = 1'000'000;
 constexpr double kLatestTime = 24 * 60 * 60;  // seconds of game time
-// Every frame of a drag moves the pointer, and the moves are queued when the drag starts.
-constexpr double kLongestDrag = 10 * 60;  // seconds
+// Every frame of a drag moves the pointer; the moves are made as the frames come.
+constexpr double kLongestDrag = kLatestTime;  // seconds
 constexpr double kFarthestPixel = 1'000'000;
 
 // Parses a whole script; a script that cannot be read, or that breaks a bound above, is an

@@ -77,11 +77,18 @@ class Session {
   }
 
  private:
+  // A drag's moves, one a frame, made as the frames come rather than queued up front.
+  struct Glide {
+    double start = 0, over = 0;
+    Vec2 from, to;
+    int steps = 0, step = 0;  // the move this entry makes, of steps in all
+  };
   struct Pending {
     double time;
     PointerEvent::Kind kind;
     Vec2 position;
     bool back = false;
+    std::optional<Glide> glide{};
   };
 
   static bool isInput(const Command& c) {
@@ -111,6 +118,7 @@ class Session {
     while (!pending_.empty() && pending_.front().time <= frameAt + kTimeTolerance) {
       const Pending p = pending_.front();
       pending_.pop_front();
+      if (p.glide && p.glide->step < p.glide->steps) add(glideStep(*p.glide, p.glide->step + 1));
       if (p.back) {
         game_.back();
         continue;
@@ -128,6 +136,16 @@ class Session {
       }
       if (p.kind != PointerEvent::Kind::Release) pointer_ = p.position;
     }
+  }
+
+  static Pending glideStep(Glide g, int step) {
+    g.step = step;
+    const float u = static_cast<float>(step) / g.steps;
+    return {g.start + g.over * step / g.steps,
+            PointerEvent::Kind::Move,
+            {g.from.x + (g.to.x - g.from.x) * u, g.from.y + (g.to.y - g.from.y) * u},
+            false,
+            g};
   }
 
   // Keeps the pending events in time order; most come after all the others.
@@ -165,12 +183,7 @@ class Session {
         const Vec2 from = n->screenCentre(), to{c.x, c.y};
         add({at, PointerEvent::Kind::Press, from});
         const int steps = std::max(1, static_cast<int>(std::lround(c.over / game_.stepSeconds())));
-        for (int k = 1; k <= steps; ++k) {
-          const float u = static_cast<float>(k) / steps;
-          add({at + c.over * k / steps,
-               PointerEvent::Kind::Move,
-               {from.x + (to.x - from.x) * u, from.y + (to.y - from.y) * u}});
-        }
+        add(glideStep(Glide{at, c.over, from, to, steps, 0}, 1));
         break;
       }
       case Command::Kind::Release:
@@ -178,6 +191,7 @@ class Session {
         std::erase_if(pending_, [&](const Pending& p) {
           return !p.back && p.kind == PointerEvent::Kind::Move && p.time > at + kTimeTolerance;
         });
+        for (Pending& p : pending_) p.glide.reset();  // a move still due now is a drag's last
         add({at, PointerEvent::Kind::Release, {}});
         break;
       default:

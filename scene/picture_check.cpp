@@ -153,7 +153,9 @@ std::size_t svgRootStart(std::string_view s) {
 }
 
 // The root element's attributes, read up to its '>' or the end of the text; `closedAt` is
-// where its '>' is (npos when the text ends first).
+// where its '>' is (npos when the text ends first, or when the tag is not a row of name="value"
+// attributes). The SVG reader ends a tag at its first '>', inside quotes or not, so that is
+// where this reads it to.
 struct RootTag {
   std::optional<std::string_view> width, height, viewBox;
   std::size_t closedAt = std::string_view::npos;
@@ -162,6 +164,7 @@ struct RootTag {
 
 RootTag readRootTag(std::string_view s, std::size_t start) {
   RootTag tag;
+  s = s.substr(0, std::min(s.size(), s.find('>', start) + 1));
   std::size_t i = start + 4;
   for (;;) {
     while (i < s.size() && isSpace(s[i])) ++i;
@@ -187,6 +190,7 @@ RootTag readRootTag(std::string_view s, std::size_t start) {
     if (name == "height") tag.height = value;
     if (name == "viewBox") tag.viewBox = value;
     i = valueEnd + 1;
+    if (i < s.size() && !isSpace(s[i]) && s[i] != '>' && s[i] != '/') return tag;  // run together
   }
 }
 
@@ -375,6 +379,14 @@ std::optional<Size> checkPicture(std::string_view bytes, std::string_view name,
       return std::nullopt;
     }
     const RootTag tag = readRootTag(bytes, root);
+    if (tag.closedAt == std::string_view::npos && bytes.find('>', root) == std::string_view::npos) {
+      problem = "is an SVG cut short: it does not end with its </svg>";
+      return std::nullopt;
+    }
+    if (tag.closedAt == std::string_view::npos) {
+      problem = "is an SVG whose <svg> tag is not a row of name=\"value\" attributes closed by '>'";
+      return std::nullopt;
+    }
     size = svgSize(tag, problem);
     if (size && !endsWithRoot(bytes, tag)) {
       problem = "is an SVG cut short: it does not end with its </svg>";

@@ -167,6 +167,22 @@ TEST(PictureCheck, JudgesFormatWholenessAndSize) {
        {},
        "NUL"},
       {"text named .svg", "t.svg", "bukan gambar", {}, "neither an SVG with a size nor a PNG"},
+      // The SVG reader ends the tag at its first '>': what follows a quoted '>' is not read.
+      {"an SVG whose tag ends inside a quoted value",
+       "t.svg",
+       R"(<svg m=">"viewBox="0 0 4 4"</svg>)",
+       {},
+       "<svg> tag is not a row"},
+      {"an SVG whose tag never closes before its end tag",
+       "t.svg",
+       R"(<svg height="6"viewBox=""width="4"</svg>)",
+       {},
+       "<svg> tag is not a row"},
+      {"an SVG whose attributes run together",
+       "t.svg",
+       svg(R"(width="4"height="4")"),
+       {},
+       "<svg> tag is not a row"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

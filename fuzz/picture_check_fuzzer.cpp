@@ -4,6 +4,7 @@
 // one the renderer can draw: SDL_image reads it (a PNG at the size the check gave), and that
 // ends. A crash, a hang, a sanitizer report, or a picture passed that SDL_image cannot read is a
 // fault.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +41,12 @@ struct RWClose {
   std::abort();
 }
 
-bool endsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+// The renderer tells an SVG by its name's extension in any case, as the check does.
+bool namedSvg(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string ext(name.substr(name.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg";
 }
 
 // Reads the picture as the renderer does (see platform/sdl/picture_cache.cpp): an SVG drawn at a
@@ -51,7 +56,7 @@ void drawAsTheRendererWould(const fs::path& file, const std::string& name, float
   (void)pngReady;
   std::unique_ptr<SDL_RWops, RWClose> in{SDL_RWFromFile(file.c_str(), "rb")};
   if (!in) fault("cannot be opened again", name);
-  const bool svg = endsWith(name, ".svg");
+  const bool svg = namedSvg(name);
   std::unique_ptr<SDL_Surface, SurfaceFree> surface{
       svg ? IMG_LoadSizedSVG_RW(in.get(), int(std::ceil(w)), int(std::ceil(h)))
           : IMG_Load_RW(in.get(), 0)};

@@ -92,27 +92,42 @@ std::optional<float> numberValue(std::string_view number, std::string& problem) 
 }
 
 // A width or height: one number, in pixels or without a unit. Nothing for a length in other
-// units or a percentage: the picture's viewBox then says its size.
+// units or a percentage: the picture's viewBox then says its size. A length the SVG reader
+// would misread (a unit it does not know, a side of zero or less) is a problem.
 std::optional<float> svgLength(std::string_view value, std::string& problem) {
   value = trimmed(value);
   const std::size_t n = numberLength(value);
   if (n == 0) return std::nullopt;
   const std::string_view unit = trimmed(value.substr(n));
+  static constexpr std::string_view kUnits[] = {"",   "px", "pt", "pc", "mm",
+                                                "cm", "in", "em", "ex", "%"};
+  const auto v = numberValue(value.substr(0, n), problem);
+  if (!v) return std::nullopt;
+  if (std::find(std::begin(kUnits), std::end(kUnits), unit) == std::end(kUnits) || *v <= 0) {
+    problem =
+        "gives the size \"" + std::string(value.substr(0, 40)) + "\", which is not a usable size";
+    return std::nullopt;
+  }
   if (!unit.empty() && unit != "px") return std::nullopt;
-  return numberValue(value.substr(0, n), problem);
+  return v;
 }
 
 // A viewBox's width and height: the last two of its four numbers, apart by spaces or commas.
 std::optional<Size> viewBoxSize(std::string_view value, std::string& problem) {
   std::array<std::string_view, 4> numbers;
   for (auto& number : numbers) {
+    const std::size_t before = value.size();
     while (!value.empty() && (isSpace(value.front()) || value.front() == ','))
       value.remove_prefix(1);
+    if (&number != &numbers[0] && value.size() == before) return std::nullopt;  // run together
     const std::size_t n = numberLength(value);
     if (n == 0) return std::nullopt;
     number = value.substr(0, n);
     value.remove_prefix(n);
   }
+  // Nothing but separators may follow, as the SVG reader reads only four numbers apart.
+  while (!value.empty() && (isSpace(value.front()) || value.front() == ',')) value.remove_prefix(1);
+  if (!value.empty()) return std::nullopt;
   const auto w = numberValue(numbers[2], problem);
   const auto h = w ? numberValue(numbers[3], problem) : std::nullopt;
   if (!h) return std::nullopt;
@@ -204,6 +219,17 @@ std::optional<Size> svgSize(const RootTag& tag, std::string& problem) {
   const auto box = viewBoxSize(*tag.viewBox, problem);
   if (box && box->first > 0 && box->second > 0) return box;
   return std::nullopt;
+}
+
+// Whether another <svg> element follows the root's tag: the SVG reader takes the size of the
+// last one it meets for the whole picture's, so a nested one could leave it without a size.
+bool holdsAnotherSvg(std::string_view s, std::size_t after) {
+  for (std::size_t i = s.find("<svg", after); i != std::string_view::npos;
+       i = s.find("<svg", i + 4)) {
+    const std::size_t next = i + 4;
+    if (next >= s.size() || isSpace(s[next]) || s[next] == '>' || s[next] == '/') return true;
+  }
+  return false;
 }
 
 // Whether an SVG ends with its root element: after it only white space and comments.
@@ -385,6 +411,10 @@ std::optional<Size> checkPicture(std::string_view bytes, std::string_view name,
     }
     if (tag.closedAt == std::string_view::npos) {
       problem = "is an SVG whose <svg> tag is not a row of name=\"value\" attributes closed by '>'";
+      return std::nullopt;
+    }
+    if (holdsAnotherSvg(bytes, tag.closedAt)) {
+      problem = "is an SVG holding a second <svg> element, whose size the SVG reader would take";
       return std::nullopt;
     }
     size = svgSize(tag, problem);

@@ -6,6 +6,7 @@
 
 #include "platform/scene.h"
 #include "platform/sdl/texel_grid.h"
+#include "platform/sdl/visible_copy.h"
 
 namespace budaya::sdl {
 
@@ -318,11 +319,23 @@ void NodeRenderer::drawQuad(const Quad& quad, const Affine& world, float left, f
     cleared_ = true;
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, a);
+    SDL_Rect source = ink;
+    SDL_FRect at = dest;
+    // SDL's software renderer would scale a copy reaching past the screen through a surface of
+    // its whole size: only the texels that show go, one more each side for a smooth texture.
+    if (software_) {
+      SDL_ScaleMode mode = SDL_ScaleModeNearest;
+      SDL_GetTextureScaleMode(texture, &mode);
+      if (!narrowToScreen(source, at, static_cast<int>(outputWidth_),
+                          static_cast<int>(outputHeight_), mirrorX, mirrorY,
+                          mode == SDL_ScaleModeNearest ? 0 : 1))
+        return;
+    }
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     if (flip == 0)
-      SDL_RenderCopyF(renderer_, texture, &ink, &dest);
+      SDL_RenderCopyF(renderer_, texture, &source, &at);
     else
-      SDL_RenderCopyExF(renderer_, texture, &ink, &dest, 0, nullptr,
+      SDL_RenderCopyExF(renderer_, texture, &source, &at, 0, nullptr,
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 namespace budaya {
 
@@ -179,6 +180,7 @@ struct RootTag {
 
 RootTag readRootTag(std::string_view s, std::size_t start) {
   RootTag tag;
+  std::vector<std::string_view> names;
   s = s.substr(0, std::min(s.size(), s.find('>', start) + 1));
   std::size_t i = start + 4;
   for (;;) {
@@ -192,6 +194,8 @@ RootTag readRootTag(std::string_view s, std::size_t start) {
     const std::size_t nameStart = i;
     while (i < s.size() && !isSpace(s[i]) && s[i] != '=' && s[i] != '>' && s[i] != '/') ++i;
     const std::string_view name = s.substr(nameStart, i - nameStart);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return tag;  // named twice
+    names.push_back(name);
     while (i < s.size() && isSpace(s[i])) ++i;
     if (name.empty() || i >= s.size() || s[i] != '=') return tag;  // not an attribute: stop
     ++i;
@@ -410,7 +414,9 @@ std::optional<Size> checkPicture(std::string_view bytes, std::string_view name,
       return std::nullopt;
     }
     if (tag.closedAt == std::string_view::npos) {
-      problem = "is an SVG whose <svg> tag is not a row of name=\"value\" attributes closed by '>'";
+      problem =
+          "is an SVG whose <svg> tag is not a row of name=\"value\" attributes, each named once, "
+          "closed by '>'";
       return std::nullopt;
     }
     if (holdsAnotherSvg(bytes, tag.closedAt)) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, then builds and runs every test twice with GCC,
 # plainly in build/ and under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/,
+# builds GCC's Release in build-release/,
 # the window check (tools/window_check.sh) on both,
 # once more with clang in build-clang/, and runs each fuzzer briefly in build-fuzz/.
 # Exits non-zero on any build error, failed test or sanitizer report.
@@ -23,6 +24,11 @@ configure_and_build build all \
 run_ctest build
 # The game in a real window on a virtual X screen, played through as a player would.
 BUDAYA_BUILD_DIR=build bash tools/window_check.sh build/window-check.png
+
+# GCC's full optimisation warns where the plain build does not (-Wrestrict's false positives at
+# -O3): the Release build must build too, warnings fatal.
+configure_and_build build-release all \
+  -DCMAKE_BUILD_TYPE=Release -DBUDAYA_WERROR=ON -DBUDAYA_BENCH=ON
 
 # Sanitized build. Warnings are already held to account by the plain build; the extra
 # ones GCC raises under -fsanitize are not made fatal here.

@@ -19,6 +19,7 @@
 #include <SDL_image.h>
 
 #include "fuzz/file_bundle.h"
+#include "platform/sdl/sdl_handles.h"
 #include "scene/asset_library.h"
 #include "scene/picture_check.h"
 
@@ -29,12 +30,7 @@ namespace {
 // Larger pictures are judged but not decoded again here: each would cost the fuzzer seconds.
 constexpr float kLargestDecoded = 1024;
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RWClose {
-  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
+using RWopsPtr = std::unique_ptr<SDL_RWops, budaya::sdl::Deleter<SDL_RWclose>>;
 
 [[noreturn]] void fault(const std::string& what, const std::string& name) {
   std::cerr << "picture \"" << name << "\": " << what << '\n';
@@ -54,10 +50,10 @@ bool namedSvg(std::string_view name) {
 void drawAsTheRendererWould(const fs::path& file, const std::string& name, float w, float h) {
   static const int pngReady = IMG_Init(IMG_INIT_PNG);
   (void)pngReady;
-  std::unique_ptr<SDL_RWops, RWClose> in{SDL_RWFromFile(file.c_str(), "rb")};
+  RWopsPtr in{SDL_RWFromFile(file.c_str(), "rb")};
   if (!in) fault("cannot be opened again", name);
   const bool svg = namedSvg(name);
-  std::unique_ptr<SDL_Surface, SurfaceFree> surface{
+  budaya::sdl::SurfacePtr surface{
       svg ? IMG_LoadSizedSVG_RW(in.get(), int(std::ceil(w)), int(std::ceil(h)))
           : IMG_Load_RW(in.get(), 0)};
   if (!surface)

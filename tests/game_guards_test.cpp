@@ -24,16 +24,9 @@ const std::string kFixtureScenes = std::string(BUDAYA_FIXTURES_DIR) + "/assets/s
 // This process's environment without what points the game at a display, a session bus, or SDL
 // drivers; `extra` adds some back.
 std::vector<std::string> environment(const std::vector<std::string>& extra) {
-  const char* dropped[] = {
-      "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_", "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=",
-      "PATH="};
-  std::vector<std::string> env;
-  for (const std::string& v : currentEnvironment())
-    if (std::none_of(std::begin(dropped), std::end(dropped),
-                     [&](const char* d) { return v.rfind(d, 0) == 0; }))
-      env.push_back(v);
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
+  return environmentWithout({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_",
+                             "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "PATH="},
+                            extra);
 }
 
 // A frame that never finishes (a draw that never returns, say) still lets SIGTERM and SIGINT end

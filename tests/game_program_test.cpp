@@ -30,15 +30,7 @@ const std::string kFixtureScenes = std::string(BUDAYA_FIXTURES_DIR) + "/assets/s
 
 // The variables that tell SDL where to show a window are left out; `extra` adds some back.
 std::vector<std::string> environment(const std::vector<std::string>& extra) {
-  std::vector<std::string> env;
-  for (const std::string& v : currentEnvironment()) {
-    if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        v.rfind("SDL_", 0) == 0)
-      continue;
-    env.push_back(v);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
-  return env;
+  return environmentWithout({"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_"}, extra);
 }
 
 Outcome runGame(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {}) {

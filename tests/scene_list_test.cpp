@@ -180,10 +180,8 @@ TEST(SceneList, TheGameRefusesToStartOnAListWithoutTheStory) {
   GameList game;
   game.list["named"].erase("Story");
   testkit::writeFile(game.scenes() / "scenes.json", game.list.dump());
-  std::vector<std::string> env;
-  for (const std::string& v : testkit::currentEnvironment())
-    if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(v);
-  env.push_back("SDL_VIDEODRIVER=offscreen");
+  const std::vector<std::string> env =
+      testkit::environmentWithout({"DISPLAY=", "WAYLAND_DISPLAY="}, {"SDL_VIDEODRIVER=offscreen"});
   const testkit::Outcome r =
       testkit::runProgram({BUDAYA_GAME, "--scenes", game.scenes().string()}, {}, &env);
   EXPECT_EQ(r.status, 3);

@@ -51,6 +51,17 @@ std::vector<std::string> currentEnvironment() {
   return env;
 }
 
+std::vector<std::string> environmentWithout(const std::vector<std::string>& dropped,
+                                            const std::vector<std::string>& extra) {
+  std::vector<std::string> env;
+  for (std::string& v : currentEnvironment())
+    if (std::none_of(dropped.begin(), dropped.end(),
+                     [&](const std::string& d) { return v.rfind(d, 0) == 0; }))
+      env.push_back(std::move(v));
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
 namespace {
 
 // Waits for the child to end, at most `seconds`; true once it has been reaped into `status`.

@@ -46,4 +46,9 @@ Outcome runProgram(const std::vector<std::string>& argv, const std::string& inpu
 // This process's environment, one "NAME=value" an entry.
 std::vector<std::string> currentEnvironment();
 
+// This process's environment less the entries starting with one of `dropped` (such as
+// "DISPLAY=" or "SDL_"), then `extra`.
+std::vector<std::string> environmentWithout(const std::vector<std::string>& dropped,
+                                            const std::vector<std::string>& extra = {});
+
 }  // namespace budaya::testkit
